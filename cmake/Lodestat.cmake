@@ -1,0 +1,24 @@
+# lodestat_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
+# One GoogleTest binary, run by CTest. Label "threads" puts it in the
+# ThreadSanitizer pass, "e2e" marks tests that need an X display.
+find_package(GTest REQUIRED)
+function(lodestat_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "LODESTAT_DRIVER=headless;LODESTAT_SOURCE_DIR=${PROJECT_SOURCE_DIR};LODESTAT_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    TIMEOUT 300)
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# Adds the subdirectory when it has a CMakeLists.txt yet.
+function(lodestat_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()

@@ -1,0 +1,125 @@
+// The display driver interface: one table of functions that the window core
+// calls and a driver fills by name. The core owns every window's state and
+// pixels; a driver only mirrors them on a real or in-memory screen and turns
+// its input into events. Coordinates here are screen pels with the origin at
+// the top-left, y down; the core converts to and from the API's bottom-left.
+// Every entry has a neutral default (see DriverWithDefaults), so the core
+// never tests for a missing one.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace driver {
+
+enum class EventType : uint8_t {
+  None,
+  MouseMove,     // x, y window-relative; buttons held
+  ButtonDown,    // button 1 left, 2 right, 3 middle
+  ButtonUp,
+  KeyDown,       // key: a Key value or a printable character; mods
+  KeyUp,
+  Text,          // text: UTF-8 of one typed character
+  CloseRequest,  // the desktop asks the window to close
+  Expose,        // the native window lost its pixels: present again
+  FocusGained,
+  FocusLost,
+  Moved,         // the desktop moved the window: x, y are its new screen position
+  Resized,       // w, h: the desktop resized it
+  Quit,          // the session ends (logout, signal)
+  Wake,          // wake() was called
+};
+
+enum Key : uint32_t {
+  KeyNone = 0,
+  KeyEnter = 0x10000,
+  KeyEscape,
+  KeyTab,
+  KeyBackspace,
+  KeyLeft,
+  KeyRight,
+  KeyUp,
+  KeyDown,
+  KeyHome,
+  KeyEnd,
+  KeyPageUp,
+  KeyPageDown,
+  KeySpace,
+  KeyDelete,
+  KeyF1,
+  KeyF10,
+  KeyAlt,
+  KeyShift,
+  KeyCtrl,
+};
+
+enum Mod : uint32_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+
+enum class Cursor : uint8_t { Arrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, Move, Text, Wait };
+
+struct Event {
+  EventType type = EventType::None;
+  uint32_t window = 0;  // the id given to create_window
+  int32_t x = 0, y = 0;
+  int32_t w = 0, h = 0;
+  uint32_t button = 0;
+  uint32_t buttons = 0;  // bit 0 button 1, bit 1 button 2, bit 2 button 3
+  uint32_t key = 0;
+  uint32_t mods = 0;
+  uint32_t time = 0;  // ms, the driver's clock
+  char text[8] = {};
+};
+
+struct Driver {
+  const char* name;
+  // Connects to the display. False, with a one-line reason, when there is none.
+  bool (*open)(char* why, size_t cbWhy);
+  // Disconnects; every window is gone afterwards.
+  void (*close)();
+  // Size of the screen in pels.
+  void (*screen_size)(int32_t* w, int32_t* h);
+  // The desktop's double-click time in ms.
+  uint32_t (*double_click_ms)();
+  // Makes a hidden, undecorated top-level window.
+  bool (*create_window)(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* title);
+  void (*destroy_window)(uint32_t id);
+  // Moves and sizes the native window (screen position of its top-left corner).
+  void (*set_window_rect)(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h);
+  void (*show_window)(uint32_t id, bool show);
+  // Brings the window to the front and gives it the keyboard.
+  void (*raise_window)(uint32_t id);
+  // Title for the desktop's window list and task bar.
+  void (*set_title)(uint32_t id, const char* title);
+  // Icon for the window list: w x h pels, 0xAARRGGBB, top row first.
+  void (*set_icon)(uint32_t id, const uint32_t* argb, int32_t w, int32_t h);
+  // Shows the rectangle (dx, dy, dw, dh) of the window's pixels, 0x00RRGGBB,
+  // top row first, pitch in pels. The pixels stay the caller's.
+  void (*present)(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
+                  int32_t dw, int32_t dh);
+  void (*set_cursor)(Cursor cursor);
+  // Pointer position on the screen and the buttons held, for tracking loops.
+  void (*global_pointer)(int32_t* x, int32_t* y, uint32_t* buttons);
+  // Keeps mouse events coming to the window while a button is held outside it.
+  void (*capture_pointer)(bool on);
+  // Waits up to timeout_ms (-1: forever) for an event; false when none came.
+  bool (*wait_event)(Event* event, int32_t timeout_ms);
+  // Thread-safe and signal-safe: makes a waiting wait_event return a Wake event.
+  void (*wake)();
+  // Plays a tone; silent where there is no sound device. Does not wait.
+  void (*beep)(uint32_t hz, uint32_t ms);
+  // ms since the driver opened; the time stamp of its events.
+  uint32_t (*now_ms)();
+};
+
+// Fills every empty entry of d with its neutral default.
+Driver DriverWithDefaults(Driver d);
+
+// The driver the platform uses: the one named by LODESTAT_DRIVER ("sdl",
+// "headless"), else sdl. Selected once, at the first call.
+Driver& Current();
+// Tests pick a driver before WinInitialize.
+void Select(const char* name);
+
+extern const Driver sdlDriver;
+extern const Driver headlessDriver;
+
+}  // namespace driver
