@@ -15,6 +15,7 @@ typedef char CHAR;
 typedef ULONG BOOL;
 typedef ULONG APIRET;
 typedef LONG FIXED;
+typedef uint64_t ULONGLONG;
 
 typedef ULONG* PULONG;
 typedef LONG* PLONG;
