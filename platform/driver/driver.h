@@ -108,6 +108,9 @@ struct Driver {
   void (*beep)(uint32_t hz, uint32_t ms);
   // ms since the driver opened; the time stamp of its events.
   uint32_t (*now_ms)();
+  // Iconifies the window on the desktop; restore_window brings it back.
+  void (*minimize_window)(uint32_t id);
+  void (*restore_window)(uint32_t id);
 };
 
 // Fills every empty entry of d with its neutral default.
