@@ -1,0 +1,56 @@
+// The client window: everything the user sees inside the frame. The paint
+// draws both panes into a memory bitmap and copies it in one blit; the
+// one-second timer drives the CPU sample and the disk poll; the mouse drags
+// the divider or the whole frame.
+#include "client.h"
+
+#include "clientparts.h"
+#include "shell.h"
+
+ULONG redrawAll;
+ULONG cpuSampleReady;
+ULONG redrawDisks;
+
+ULONG dividerY;
+RECTL cpuPane;
+RECTL diskPane;
+ULONG graphWidth = 1;
+
+LONG cpuTickCount;
+LONG diskTickCount;
+
+void InvalidateClient(void) { WinInvalidateRegion(clientWindow, NULLHANDLE, FALSE); }
+
+static BOOL IsTick(MPARAM mp1) { return SHORT1FROMMP(mp1) == TIMER_ID; }
+
+MRESULT ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE:
+      return CreateClient(hwnd);
+    case WM_PAINT:
+      PaintClient(hwnd);
+      return 0;
+    case WM_TIMER:
+    case WM_TICK:
+      if (!IsTick(mp1)) break;
+      HandleTick(hwnd);
+      return 0;
+    case WM_COMMAND:
+      return ClientCommand(hwnd, msg, mp1, mp2);
+    case WM_HELP:
+      return 0;  // help arrives with the help manager
+    case WM_ERASEBACKGROUND:
+      return (MRESULT)TRUE;
+    case WM_MOUSEMOVE:
+      return ClientMouseMove(hwnd, mp1);
+    case WM_BUTTON1DOWN:
+      return ClientButton1Down(hwnd, mp2);
+    case WM_BUTTON1UP:
+      return ClientButton1Up(hwnd);
+    case WM_BUTTON1DBLCLK:
+      return ClientButton1DoubleClick(hwnd);
+    case WM_BUTTON2DBLCLK:
+      return ClientButton2DoubleClick(hwnd, mp1);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,57 @@
+// The menu commands. Each settings dialog runs modally; whatever closed it,
+// the client then repaints what the dialog may have changed.
+#include "client.h"
+#include "clientparts.h"
+#include "lodestat.h"
+#include "shell.h"
+
+enum { AFTER_DISKS = 1, AFTER_ALL = 2, AFTER_POLL = 4 };
+
+typedef struct _CLIENTCOMMAND {
+  USHORT id;
+  ULONG dialogId;
+  PFNWP dialogProc;  // NULL until the dialog exists
+  ULONG after;
+} CLIENTCOMMAND;
+
+static const CLIENTCOMMAND commands[] = {
+    {IDM_DISKDISPLAY, IDD_DISKDISPLAY, NULL, AFTER_DISKS},
+    {IDM_DISKSETTINGS, IDD_DISKSETTINGS, NULL, AFTER_DISKS | AFTER_ALL | AFTER_POLL},
+    {IDM_CPUSETTINGS, IDD_CPUSETTINGS, NULL, AFTER_ALL},
+    {IDM_COLORS, IDD_COLORS, NULL, AFTER_DISKS | AFTER_ALL},
+    {IDM_CPUDISPLAY, IDD_CPUDISPLAY, NULL, AFTER_ALL},
+};
+
+static void RunSettingsDialog(HWND hwnd, const CLIENTCOMMAND* command) {
+  if (command->dialogProc != NULL)
+    WinDlgBox(HWND_DESKTOP, hwnd, command->dialogProc, NULLHANDLE, command->dialogId, NULL);
+  if (command->after & AFTER_DISKS) redrawDisks = 1;
+  if (command->after & AFTER_ALL) redrawAll = 1;
+  if (command->after & AFTER_POLL) {
+    diskTickCount = TICKS_BEFORE_FIRST;
+    WinSendMsg(hwnd, WM_TICK, MPFROMLONG(TIMER_ID), MPVOID);
+  }
+  InvalidateClient();
+}
+
+MRESULT ClientCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  USHORT id = SHORT1FROMMP(mp1);
+  if (id == IDM_EXIT) {
+    WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID);
+    return 0;
+  }
+  for (const CLIENTCOMMAND& command : commands) {
+    if (command.id == id) {
+      RunSettingsDialog(hwnd, &command);
+      return 0;
+    }
+  }
+  switch (id) {
+    case IDM_HELPINDEX:
+    case IDM_GENERALHELP:
+    case IDM_USINGHELP:
+    case IDM_PRODUCTINFO:
+      return 0;  // help and the product box arrive with their own modules
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,43 @@
+// Client creation: pointers, the memory device context and presentation
+// space every renderer draws into, and the first tick, which takes the first
+// CPU sample (waiting for the start-up calibration) and the first disk poll.
+#include <string.h>
+
+#include "client.h"
+#include "clientbitmap.h"
+#include "clientparts.h"
+#include "lodestat.h"
+#include "message.h"
+#include "shell.h"
+
+HPS memoryPS;
+static HDC memoryDC;
+
+static void FailCreation(ULONG messageId) {
+  ShowMessage(anchorBlock, HWND_DESKTOP, messageId, FALSE, MB_OK | MB_ERROR, TRUE);
+  WinTerminate(anchorBlock);
+  DosExit(EXIT_PROCESS, 1);
+}
+
+static void OpenMemoryPS(void) {
+  static CHAR driverName[] = "DISPLAY";
+  PSZ openData[3] = {NULL, driverName, NULL};
+  memoryDC = DevOpenDC(anchorBlock, OD_MEMORY, "*", 3, (PDEVOPENDATA)openData, NULLHANDLE);
+  if (memoryDC == NULLHANDLE) FailCreation(MSG_NO_MEMORY_DC);
+  SIZEL size = {0, 0};
+  memoryPS = GpiCreatePS(anchorBlock, memoryDC, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+  if (memoryPS == NULLHANDLE) FailCreation(MSG_NO_MEMORY_PS);
+}
+
+MRESULT CreateClient(HWND hwnd) {
+  InitPointers();
+  OpenMemoryPS();
+  ResetBitmapHeader();
+  cpuPane.xLeft = 0;
+  diskPane.xLeft = 0;
+  diskPane.yBottom = 0;
+  cpuTickCount = TICKS_BEFORE_FIRST;
+  diskTickCount = TICKS_BEFORE_FIRST;
+  WinSendMsg(hwnd, WM_TICK, MPFROMLONG(TIMER_ID), MPVOID);
+  return 0;
+}
