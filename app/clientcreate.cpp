@@ -23,10 +23,10 @@ static void OpenMemoryPS(void) {
   static CHAR driverName[] = "DISPLAY";
   PSZ openData[3] = {NULL, driverName, NULL};
   memoryDC = DevOpenDC(anchorBlock, OD_MEMORY, "*", 3, (PDEVOPENDATA)openData, NULLHANDLE);
-  if (memoryDC == NULLHANDLE) FailCreation(MSG_NO_MEMORY_DC);
+  if (memoryDC == NULLHANDLE) FailCreation(MSG_MEMORY_DC_FAILED);
   SIZEL size = {0, 0};
   memoryPS = GpiCreatePS(anchorBlock, memoryDC, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-  if (memoryPS == NULLHANDLE) FailCreation(MSG_NO_MEMORY_PS);
+  if (memoryPS == NULLHANDLE) FailCreation(MSG_MEMORY_PS_FAILED);
 }
 
 MRESULT CreateClient(HWND hwnd) {

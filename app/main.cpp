@@ -8,6 +8,7 @@
 #include <os2.h>
 
 #include "client.h"
+#include "lodestat.h"
 #include "cputick.h"
 #include "message.h"
 #include "profilekeys.h"

@@ -6,6 +6,7 @@
 
 #include "cputick.h"
 #include "drives.h"
+#include "lodestat.h"
 #include "message.h"
 #include "profilekeys.h"
 #include "sampler.h"
