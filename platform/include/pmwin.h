@@ -530,3 +530,35 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPA
 #ifdef __cplusplus
 }
 #endif
+
+// ---- Control styles for spin buttons, list boxes and value sets. ----
+// Plain constants, after the declarations, so the resource script can use them.
+#define SPBS_ALLCHARACTERS 0x00000000u
+#define SPBS_NUMERICONLY 0x00000001u
+#define SPBS_READONLY 0x00000002u
+#define SPBS_SERVANT 0x00000000u
+#define SPBS_MASTER 0x00000010u
+#define SPBS_JUSTDEFAULT 0x00000000u
+#define SPBS_JUSTRIGHT 0x00000004u
+#define SPBS_JUSTLEFT 0x00000008u
+#define SPBS_JUSTCENTER 0x0000000cu
+#define SPBS_NOBORDER 0x00000020u
+#define SPBS_PADWITHZEROS 0x00000080u
+#define SPBS_FASTSPIN 0x00000100u
+
+#define LS_MULTIPLESEL 0x00000001u
+#define LS_OWNERDRAW 0x00000002u
+#define LS_NOADJUSTPOS 0x00000004u
+#define LS_HORZSCROLL 0x00000008u
+#define LS_EXTENDEDSEL 0x00000010u
+
+#define VS_BITMAP 0x00000001u
+#define VS_ICON 0x00000002u
+#define VS_TEXT 0x00000004u
+#define VS_RGB 0x00000008u
+#define VS_COLORINDEX 0x00000010u
+#define VS_BORDER 0x00000020u
+#define VS_ITEMBORDER 0x00000040u
+#define VS_SCALEBITMAPS 0x00000080u
+#define VS_OWNERDRAW 0x00000100u
+// ---- end of control styles ----

@@ -1,0 +1,179 @@
+/* Identifiers of Lodestat's resources, menu commands, dialogs and controls.
+   Shared by the program's code and the resource script lodestat.rc, so it
+   holds plain #defines only. Static texts of the dialogs are never
+   addressed by the code and have no names here. */
+#ifndef LODESTAT_H
+#define LODESTAT_H
+
+/* The frame's menu and icon, and the product bitmap. */
+#define ID_MAINWND 1
+#define IDB_PRODUCT 2
+
+/* Menu commands. */
+#define IDM_EXIT 10
+#define IDM_SETTINGS 20
+#define IDM_DISKDISPLAY 21
+#define IDM_DISKSETTINGS 22
+#define IDM_CPUSETTINGS 23
+#define IDM_COLORS 24
+#define IDM_CPUDISPLAY 25
+#define IDM_HELP 30
+#define IDM_HELPINDEX 31
+#define IDM_GENERALHELP 32
+#define IDM_USINGHELP 33
+#define IDM_PRODUCTINFO 34
+
+/* Message table. */
+#define MSG_INIT_FAILED 41
+#define MSG_MAIN_WINDOW_FAILED 42
+#define MSG_INI_NOT_FOUND 43
+#define MSG_INI_NOT_CREATED 44
+#define MSG_COLOR_SET_FAILED 46
+#define MSG_COLOR_SELECT_FAILED 47
+#define MSG_MEMORY_PS_FAILED 48
+#define MSG_MEMORY_DC_FAILED 49
+#define MSG_HELP_FAILED 50
+#define MSG_PRODUCTINFO_FAILED 51
+
+/* Dialog templates. */
+#define IDD_DISKDISPLAY 2100
+#define IDD_DISKSETTINGS 2200
+#define IDD_CPUSETTINGS 2300
+#define IDD_COLORS 2400
+#define IDD_CPUDISPLAY 2500
+#define IDD_PRODUCTINFO 2600
+
+/* Disk Display Settings (2100). */
+#define DDISP_HORIZ 2101
+#define DDISP_VERT 2102
+#define DDISP_CANCEL 2103
+#define DDISP_MARK25 2104
+#define DDISP_MARK50 2105
+#define DDISP_MARK33 2106
+#define DDISP_MARK10 2107
+#define DDISP_MARK66 2108
+#define DDISP_MARK75 2109
+#define DDISP_MARK90 2110
+#define DDISP_INTERVAL 2111
+#define DDISP_LENGTH_MAX 2112
+#define DDISP_LENGTH_SIZE 2113
+#define DDISP_OK 2114
+#define DDISP_MARK95 2115
+#define DDISP_SAVE 2116
+#define DDISP_WARNING 2117
+#define DDISP_WIDTH_EVEN 2118
+#define DDISP_WIDTH_SIZE 2119
+#define DDISP_FULL 2120
+#define DDISP_TITLEBAR 2121
+#define DDISP_HELP 2122
+
+/* Disk Settings (2200). */
+#define DSET_ALL 2201
+#define DSET_NOFLOPPY 2202
+#define DSET_CANCEL 2203
+#define DSET_DRIVES 2204
+#define DSET_OK 2205
+#define DSET_SAVE 2206
+#define DSET_SELECTED 2207
+#define DSET_HELP 2208
+
+/* Processor Settings (2300). */
+#define PSET_HELP 2301
+#define PSET_RESET_NOW 2302
+#define PSET_RESET_STARTUP 2303
+#define PSET_CANCEL 2304
+#define PSET_RECAL_NOW 2306
+#define PSET_RECAL_STARTUP 2307
+#define PSET_OK 2308
+#define PSET_SAVE 2310
+#define PSET_RESTORE 2311
+
+/* Colors (2400). */
+#define COLOR_BACKGROUND 2401
+#define COLOR_CANCEL 2402
+#define COLOR_CPUGRAPH 2403
+#define COLOR_DISKUSAGE 2404
+#define COLOR_DIVIDER 2405
+#define COLOR_DISKFULL 2406
+#define COLOR_OK 2407
+#define COLOR_SAVE 2408
+#define COLOR_TEXT 2409
+#define COLOR_DISKWARNING 2410
+#define COLOR_VALUESET 2411
+#define COLOR_HELP 2412
+
+/* Processor Display Settings (2500). */
+#define PDISP_MARK10 2501
+#define PDISP_MARK25 2502
+#define PDISP_MARK33 2503
+#define PDISP_MARK50 2504
+#define PDISP_MARK5 2505
+#define PDISP_INTERVAL 2506
+#define PDISP_TITLEBAR 2507
+#define PDISP_OK 2508
+#define PDISP_CANCEL 2509
+#define PDISP_SAVE 2510
+#define PDISP_PERCENT 2511
+#define PDISP_AVERAGE 2512
+#define PDISP_HELP 2513
+#define PDISP_USER 2514
+#define PDISP_USERLOAD 2516
+
+/* Product information (2600). */
+#define INFO_OK 2601
+#define INFO_VERSION 2602
+#define INFO_PRODUCT 2603
+#define INFO_GREETING 2606
+#define INFO_BITMAP 2711
+
+/* Help table and its subtables. */
+#define HELP_TABLE 3001
+#define HELP_SUBTABLE_MAIN 3002
+#define HELP_SUBTABLE_DISKDISPLAY 3003
+#define HELP_SUBTABLE_DISKSETTINGS 3004
+#define HELP_SUBTABLE_CPUSETTINGS 3005
+#define HELP_SUBTABLE_COLORS 3006
+#define HELP_SUBTABLE_CPUDISPLAY 3007
+#define HELP_SUBTABLE_PRODUCTINFO 3008
+#define HELP_SUBTABLE_OTHER 3009
+
+/* Help panels. The program itself asks for the general one and one per
+   settings dialog; the rest are reached through the help tables. */
+#define PANEL_GENERAL 3000
+#define PANEL_EXIT 3010
+#define PANEL_SETTINGS 3020
+#define PANEL_DISKDISPLAY 3021
+#define PANEL_DISKSETTINGS 3022
+#define PANEL_CPUSETTINGS 3023
+#define PANEL_COLORS 3024
+#define PANEL_CPUDISPLAY 3025
+#define PANEL_HELPMENU 3030
+#define PANEL_HELPINDEX 3031
+#define PANEL_GENERALHELP 3032
+#define PANEL_USINGHELP 3033
+#define PANEL_DDISP_DIRECTION 3101
+#define PANEL_DDISP_MARKERS 3102
+#define PANEL_DDISP_INTERVAL 3103
+#define PANEL_DDISP_LENGTH 3104
+#define PANEL_DDISP_WARNING 3105
+#define PANEL_DDISP_WIDTH 3106
+#define PANEL_DDISP_FULL 3107
+#define PANEL_DDISP_BUTTONS 3108
+#define PANEL_DSET_DRIVES 3201
+#define PANEL_DSET_BUTTONS 3202
+#define PANEL_PSET_RESET 3301
+#define PANEL_PSET_RECALIBRATE 3302
+#define PANEL_PSET_RESTORE 3303
+#define PANEL_PSET_BUTTONS 3304
+#define PANEL_COLOR_CHOICE 3401
+#define PANEL_COLOR_BUTTONS 3402
+#define PANEL_PDISP_MARKERS 3501
+#define PANEL_PDISP_INTERVAL 3502
+#define PANEL_TITLEBAR 3503
+#define PANEL_PDISP_SCALE 3504
+#define PANEL_PDISP_BUTTONS 3505
+#define PANEL_PRODUCTINFO 3600
+#define PANEL_OTHER 3700
+#define PANEL_OTHER_ITEM 3701
+
+#endif
