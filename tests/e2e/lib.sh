@@ -1,0 +1,81 @@
+# Helpers for the end-to-end tests: the real binary on the X display in
+# $DISPLAY, driven by real X input, checked by screenshot pixels and by the
+# profile it leaves behind.
+set -euo pipefail
+
+LODESTAT=${LODESTAT:?path of the lodestat binary}
+INI_TOOL=${INI_TOOL:?path of lodestat-ini}
+XCLOSE=${XCLOSE:-}
+work=$(mktemp -d)
+lodestat_pid=""
+cleanup() {
+  [ -n "$lodestat_pid" ] && kill -9 "$lodestat_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/stderr" ] && sed 's/^/lodestat stderr: /' "$work/stderr" >&2
+  exit 1
+}
+
+# start [dir]: starts the monitor in dir (default: the work directory).
+start() {
+  local dir=${1:-$work}
+  (cd "$dir" && LODESTAT_DRIVER=sdl exec "$LODESTAT" 2>"$work/stderr") &
+  lodestat_pid=$!
+}
+
+# wait_window NAME: prints the id of the visible window titled NAME.
+wait_window() {
+  local name=$1 id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$lodestat_pid" 2>/dev/null || fail "lodestat ended while waiting for window '$name'"
+    sleep 0.1
+  done
+  fail "no window '$name'"
+}
+
+# wait_exit: waits for the monitor to end and prints its exit code.
+wait_exit() {
+  local code=0
+  for _ in $(seq 150); do
+    kill -0 "$lodestat_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$lodestat_pid" 2>/dev/null && fail "lodestat did not end"
+  wait "$lodestat_pid" || code=$?
+  lodestat_pid=""
+  echo "$code"
+}
+
+# geometry WID: prints "x y w h" of the window on the screen (top-left origin).
+geometry() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
+}
+
+# pixel X Y: prints the screen's colour at (X, Y) as "r,g,b".
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+# press WID KEYS...: focuses the window and types the keys.
+press() {
+  local wid=$1; shift
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key --clearmodifiers "$@"
+}
+
+# key_hex FILE KEY: the stored value of a key in hex ("" when missing).
+key_hex() {
+  "$INI_TOOL" get "$1" lodestat "$2" 2>/dev/null || true
+}
+
+# le32 HEX: the little-endian 32-bit value of 8 hex digits.
+le32() {
+  local h=$1
+  echo $((16#${h:6:2}${h:4:2}${h:2:2}${h:0:2}))
+}
