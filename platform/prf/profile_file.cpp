@@ -1,0 +1,157 @@
+#include "profile_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace prf {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
+  ~FileDescriptor() { Close(); }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  bool Close() {
+    if (fd_ < 0) return true;
+    int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool ReadAll(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The file a link names, so that the rename replaces it and not the link.
+std::string RealTarget(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Released when the descriptor closes, also when the process dies.
+FileDescriptor LockBeside(const std::string& target) {
+  std::string lockPath = target + ".lock";
+  FileDescriptor lock(OpenRetrying(lockPath.c_str(), O_RDWR | O_CREAT, 0666));
+  if (!lock.valid()) lock = FileDescriptor(OpenRetrying(lockPath.c_str(), O_RDONLY));
+  if (!lock.valid()) return lock;
+  int rc;
+  do rc = flock(lock.get(), LOCK_EX);
+  while (rc < 0 && errno == EINTR);
+  if (rc < 0) return FileDescriptor();
+  return lock;
+}
+
+// Some file systems cannot sync a directory; the rename stands all the same.
+bool SyncDirectory(const std::string& directory) {
+  FileDescriptor dir(OpenRetrying(directory.c_str(), O_RDONLY | O_DIRECTORY));
+  if (!dir.valid()) return false;
+  return fsync(dir.get()) == 0 || errno == EINVAL;
+}
+
+bool ReplaceFile(const std::string& target, const std::string& text, const FileSnapshot& old) {
+  std::string tempPath = target + ".tmp";
+  unlink(tempPath.c_str());  // what a killed writer left behind; we hold the lock
+  FileDescriptor temp(OpenRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+  if (!temp.valid()) return false;
+  bool ok = true;
+  if (old.status == FileSnapshot::Status::Ok) {
+    // Lets root rewrite a user's profile without taking it over; anyone else
+    // may fail here harmlessly, as their new file is theirs already.
+    if (fchown(temp.get(), old.owner, old.group) != 0) errno = 0;
+    ok = fchmod(temp.get(), old.mode) == 0;
+  }
+  ok = ok && WriteAll(temp.get(), text) && fsync(temp.get()) == 0;
+  ok = temp.Close() && ok;
+  ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(tempPath.c_str());
+    return false;
+  }
+  return SyncDirectory(DirectoryOf(target));
+}
+
+}  // namespace
+
+FileSnapshot ReadProfileFile(const std::string& path) {
+  FileSnapshot snapshot;
+  // Non-blocking, so that a FIFO put in the file's place cannot hang us.
+  FileDescriptor file(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
+  if (!file.valid()) {
+    if (errno == ENOENT) snapshot.status = FileSnapshot::Status::Missing;
+    return snapshot;
+  }
+  struct stat info;
+  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return snapshot;
+  if (!ReadAll(file.get(), snapshot.text)) return snapshot;
+  snapshot.status = FileSnapshot::Status::Ok;
+  snapshot.mode = info.st_mode & 07777;
+  snapshot.owner = info.st_uid;
+  snapshot.group = info.st_gid;
+  return snapshot;
+}
+
+bool UpdateProfileFile(const std::string& path, const ProfileChange& change) {
+  std::string target = RealTarget(path);
+  FileDescriptor lock = LockBeside(target);
+  if (!lock.valid()) return false;
+  FileSnapshot old = ReadProfileFile(target);
+  if (old.status == FileSnapshot::Status::Failed) return false;
+  std::optional<std::string> text = change(old);
+  if (!text || (old.status == FileSnapshot::Status::Ok && *text == old.text)) return true;
+  return ReplaceFile(target, *text, old);
+}
+
+}  // namespace prf

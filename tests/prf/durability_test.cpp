@@ -1,0 +1,138 @@
+// Writes under stress: a writer killed at any moment, two processes writing at
+// once, and a directory that refuses the new file.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "fixture.h"
+#include "prf/profile_text.h"
+
+namespace {
+
+using prftest::Query;
+using prftest::ReadText;
+using prftest::RunUnprivileged;
+using prftest::ScratchDir;
+using prftest::Write;
+using prftest::WriteText;
+
+// The value of write number n: its length and every byte follow from n, so a
+// torn or mixed value cannot pass as a whole one.
+std::string ValueOf(uint32_t n) {
+  std::string value(4 + n % 1500, static_cast<char>(n));
+  std::memcpy(value.data(), &n, 4);
+  return value;
+}
+
+bool IsWholeValue(const std::string& value) {
+  if (value.size() < 4) return false;
+  uint32_t n;
+  std::memcpy(&n, value.data(), 4);
+  return value == ValueOf(n);
+}
+
+TEST(ProfileDurability, WriterKilledAtAnyMomentLeavesALoadableFile) {
+  ScratchDir dir;
+  std::string path = dir / "p.ini";
+  std::mt19937 random(20240601);
+  HINI ini = PrfOpenProfile(0, path.c_str());
+  ASSERT_TRUE(Write(ini, "app", "key 0", ValueOf(0)));
+
+  for (int round = 0; round < 40; ++round) {
+    pid_t child = fork();
+    if (child == 0) {
+      HINI mine = PrfOpenProfile(0, path.c_str());
+      for (uint32_t n = 1;; ++n) {
+        std::string key = "key " + std::to_string(n % 12);
+        Write(mine, "app", key.c_str(), ValueOf(n));
+      }
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    SCOPED_TRACE(round);
+    prf::ProfileText profile = prf::ParseProfile(ReadText(path));
+    ASSERT_EQ(prf::UnparsedLineCount(profile), 0u);
+    for (const std::string& key : prf::KeyNames(profile, "app"))
+      ASSERT_TRUE(IsWholeValue(*prf::FindValue(profile, "app", key))) << key;
+    ASSERT_TRUE(Write(ini, "app", "key 0", ValueOf(round)));  // the lock died with the writer
+    ASSERT_EQ(Query(ini, "app", "key 0"), ValueOf(round));
+  }
+  PrfCloseProfile(ini);
+}
+
+TEST(ProfileDurability, TwoProcessesWritingAtOnceLoseNoWrite) {
+  ScratchDir dir;
+  std::string path = dir / "p.ini";
+  const int kWrites = 60;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    if (children[c] == 0) {
+      char start;
+      if (read(go[0], &start, 1) != 1) _exit(3);
+      HINI mine = PrfOpenProfile(0, path.c_str());
+      for (int i = 0; i < kWrites; ++i) {
+        std::string key = std::to_string(c) + "-" + std::to_string(i);
+        if (!Write(mine, "app", key.c_str(), ValueOf(i))) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  ASSERT_EQ(write(go[1], "gg", 2), 2);
+  for (pid_t child : children) {
+    int status;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  close(go[0]);
+  close(go[1]);
+
+  HINI ini = PrfOpenProfile(0, path.c_str());
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kWrites; ++i) {
+      std::string key = std::to_string(c) + "-" + std::to_string(i);
+      EXPECT_EQ(Query(ini, "app", key.c_str()), ValueOf(i)) << key;
+    }
+  PrfCloseProfile(ini);
+}
+
+TEST(ProfileDurability, ReadOnlyDirectoryRefusesWritesWithoutDamage) {
+  const std::string before = "; hand made\n[app]\nkey=01\n";
+  for (bool lockFileExists : {false, true}) {
+    SCOPED_TRACE(lockFileExists ? "lock file present" : "no lock file");
+    ScratchDir dir;
+    std::string path = dir / "p.ini";
+    WriteText(path, before);
+    chmod(path.c_str(), 0666);
+    if (lockFileExists) {
+      WriteText(path + ".lock", "");
+      chmod((path + ".lock").c_str(), 0666);
+    }
+    chmod(dir.path().c_str(), 0555);
+
+    std::string missing = dir / "new.ini";
+    int result = RunUnprivileged([&] {
+      HINI ini = PrfOpenProfile(0, path.c_str());
+      if (ini == NULLHANDLE) return 1;
+      if (Write(ini, "app", "key", "\x02")) return 2;
+      if (Write(ini, "app", "other", "\x03")) return 3;
+      if (Query(ini, "app", "key") != "\x01") return 4;
+      if (PrfOpenProfile(0, missing.c_str()) != NULLHANDLE) return 5;
+      return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadText(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  }
+}
+
+}  // namespace
