@@ -20,6 +20,10 @@ struct Surface {
 
 // RGB shown for a colour index (CLR_*); unknown indexes show black.
 uint32_t RgbOfColor(LONG color);
+// The colour index showing rgb, or CLR_NOINDEX when none does.
+LONG ColorOfRgb(uint32_t rgb);
+// True for the indexes GpiSetColor accepts (CLR_FALSE to CLR_PALEGRAY).
+bool IsColorIndex(LONG color);
 
 // A presentation space drawing onto `surface`: its (0, 0) lies at `origin`
 // (surface coordinates, y up) and nothing is drawn outside `clip` (surface
@@ -46,5 +50,11 @@ int32_t TextWidth(const char* text, int32_t length);
 // Draws a w x h image (0xAARRGGBB, top row first; alpha 0 is transparent, any
 // other alpha opaque) with its lower-left corner at (x, y) of hps.
 void DrawImage(HPS hps, const uint32_t* argb, int32_t w, int32_t h, LONG x, LONG y);
+
+// Where GpiLoadBitmap finds bitmap resources: fills a w x h image
+// (0xAARRGGBB, top row first) for resource id of module hmod. The module that
+// owns the resources installs it; until then GpiLoadBitmap fails.
+using ImageSource = bool (*)(HMODULE hmod, ULONG id, std::vector<uint32_t>* argb, int32_t* w, int32_t* h);
+void SetImageSource(ImageSource source);
 
 }  // namespace gpi

@@ -1,0 +1,34 @@
+// The system font: one sans-serif face found through fontconfig (DejaVu Sans
+// where present), rendered by FreeType without anti-aliasing at 12 pels per
+// em, which reads like the classic 10-point system font in menus and
+// dialogs. Text bytes are code page 437. Glyphs are rendered once and kept.
+// Without a usable face, text draws nothing and the metrics are a fixed,
+// plausible set, so layouts still work.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "pmgpi.h"
+#include "surface.h"
+
+namespace gpi {
+
+constexpr int32_t kFontPixelSize = 12;
+
+struct Glyph {
+  int32_t width = 0, rows = 0;
+  int32_t left = 0;  // pen to the first column
+  int32_t top = 0;   // baseline to the top edge of the first row
+  int32_t advance = 0;
+  std::vector<uint8_t> ink;  // rows x width, top row first, 1 = drawn
+};
+
+// Unicode of a code page 437 byte.
+uint32_t UnicodeOfByte(unsigned char byte);
+// The glyph of a text byte, rendered on first use; null without a font.
+// Glyphs stay valid until the font is replaced by a test.
+const Glyph* GlyphOf(unsigned char byte);
+int32_t AdvanceOf(unsigned char byte);
+void FillFontMetrics(FONTMETRICS* fm);
+
+}  // namespace gpi
