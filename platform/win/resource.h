@@ -48,7 +48,7 @@ struct Menu {
 struct DialogItem {
   uint32_t classAtom = 0;  // 0xffff00xx of a WC_ class, or 0 with className
   std::string className;
-  std::string text;
+  std::string text;  // an SS_BITMAP or SS_ICON static names its image "#id"
   uint32_t style = 0;
   uint32_t frameFlags = 0;  // FCF_ flags of a frame item
   uint16_t id = 0;
@@ -73,5 +73,19 @@ bool LoadMenu(HMODULE hmod, uint32_t id, Menu* menu);
 bool LoadDialog(HMODULE hmod, uint32_t id, Dialog* dialog);
 bool LoadMessage(HMODULE hmod, uint32_t id, std::string* text);
 bool LoadImage(HMODULE hmod, uint32_t type, uint32_t id, Image* image);
+
+// Help tables, decoded from the raw layout the help manager may also read
+// through Find. Subtable ids are the low words of the stored resource ids.
+struct HelpTableEntry {
+  uint16_t window = 0;
+  uint16_t subtable = 0;
+  uint16_t extendedPanel = 0;
+};
+struct HelpSubtableItem {
+  uint16_t id = 0;
+  uint16_t panel = 0;
+};
+bool LoadHelpTable(HMODULE hmod, uint32_t id, std::vector<HelpTableEntry>* entries);
+bool LoadHelpSubtable(HMODULE hmod, uint32_t id, std::vector<HelpSubtableItem>* items);
 
 }  // namespace res
