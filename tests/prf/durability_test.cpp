@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -24,7 +25,7 @@ using prftest::WriteText;
 // The value of write number n: its length and every byte follow from n, so a
 // torn or mixed value cannot pass as a whole one.
 std::string ValueOf(uint32_t n) {
-  std::string value(4 + n % 1500, static_cast<char>(n));
+  std::string value(4 + n % 6000, static_cast<char>(n));
   std::memcpy(value.data(), &n, 4);
   return value;
 }
@@ -36,6 +37,18 @@ bool IsWholeValue(const std::string& value) {
   return value == ValueOf(n);
 }
 
+// A loadable file: every line parses, "key 0" is there and every value whole.
+::testing::AssertionResult Loadable(const std::string& path) {
+  prf::ProfileText profile = prf::ParseProfile(ReadText(path));
+  if (size_t bad = prf::UnparsedLineCount(profile)) return ::testing::AssertionFailure() << bad << " bad lines";
+  if (!prf::FindValue(profile, "app", "key 0")) return ::testing::AssertionFailure() << "key 0 is gone";
+  for (const std::string& key : prf::KeyNames(profile, "app"))
+    if (!IsWholeValue(*prf::FindValue(profile, "app", key))) return ::testing::AssertionFailure() << key << " torn";
+  return ::testing::AssertionSuccess();
+}
+
+// The child rewrites keys without end; we read along as another instance
+// would, then kill it at a random moment.
 TEST(ProfileDurability, WriterKilledAtAnyMomentLeavesALoadableFile) {
   ScratchDir dir;
   std::string path = dir / "p.ini";
@@ -44,6 +57,7 @@ TEST(ProfileDurability, WriterKilledAtAnyMomentLeavesALoadableFile) {
   ASSERT_TRUE(Write(ini, "app", "key 0", ValueOf(0)));
 
   for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
     pid_t child = fork();
     if (child == 0) {
       HINI mine = PrfOpenProfile(0, path.c_str());
@@ -52,18 +66,22 @@ TEST(ProfileDurability, WriterKilledAtAnyMomentLeavesALoadableFile) {
         Write(mine, "app", key.c_str(), ValueOf(n));
       }
     }
-    usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
+    bool whole = true;
+    while (whole && std::chrono::steady_clock::now() < deadline) whole = Loadable(path);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    ASSERT_TRUE(whole) << "a reader saw a partial file";
 
-    SCOPED_TRACE(round);
-    prf::ProfileText profile = prf::ParseProfile(ReadText(path));
-    ASSERT_EQ(prf::UnparsedLineCount(profile), 0u);
-    for (const std::string& key : prf::KeyNames(profile, "app"))
-      ASSERT_TRUE(IsWholeValue(*prf::FindValue(profile, "app", key))) << key;
+    ASSERT_TRUE(Loadable(path));
     ASSERT_TRUE(Write(ini, "app", "key 0", ValueOf(round)));  // the lock died with the writer
     ASSERT_EQ(Query(ini, "app", "key 0"), ValueOf(round));
   }
+  WriteText(path + ".tmp", "half a file from a writer that died");
+  EXPECT_TRUE(Write(ini, "app", "key 1", ValueOf(1)));
+  EXPECT_TRUE(Loadable(path));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   PrfCloseProfile(ini);
 }
 
