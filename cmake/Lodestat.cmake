@@ -15,6 +15,10 @@ function(lodestat_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  # Tests on the X display share its pointer and screen: one at a time.
+  if("e2e" IN_LIST T_LABELS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  endif()
 endfunction()
 
 # Adds the subdirectory when it has a CMakeLists.txt yet.

@@ -1,12 +1,17 @@
 // The SDL driver on a real X display: pels reach the screen exactly, and
 // opening without a display fails with a reason.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/driver.h"
@@ -81,6 +86,71 @@ TEST(SdlDriver, PresentedPelsShowExactlyOnTheScreen) {
   EXPECT_EQ(at(w / 2 - 1, h / 2), 0x000080u);  // the edge between quadrants
   EXPECT_EQ(at(w / 2, h / 2), 0xCCCCCCu);
   EXPECT_EQ(at(7, 5), 0x123456u);
+}
+
+// Rings wake() from the signal handler, as the platform's handler does.
+void WakeFromHandler(int) { sdlDriver.wake(); }
+
+bool WaitForWake(Driver& d) {
+  Event e;
+  for (int i = 0; i < 20 && d.wait_event(&e, 5000); ++i)
+    if (e.type == EventType::Wake) return true;
+  return false;
+}
+
+// Real X input, made by xdotool, and wake() from another thread and from a
+// signal handler.
+TEST(SdlDriver, InputAndWakeArriveAsDriverEvents) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs an X display";
+  Driver d = DriverWithDefaults(sdlDriver);
+  char why[256] = {};
+  ASSERT_TRUE(d.open(why, sizeof why)) << why;
+  ASSERT_TRUE(d.create_window(7, 200, 150, 80, 60, "Lodestat input"));
+  d.show_window(7, true);
+  Event e;
+  while (d.wait_event(&e, 100)) {
+  }
+  ASSERT_EQ(std::system("xdotool mousemove 230 170 click 3"), 0);
+  bool down = false, up = false;
+  for (int i = 0; i < 50 && !(down && up) && d.wait_event(&e, 100); ++i) {
+    if (e.type == EventType::ButtonDown) {
+      down = true;
+      EXPECT_EQ(e.window, 7u);
+      EXPECT_EQ(e.button, 2u);  // the right button is button 2
+      EXPECT_EQ(e.x, 30);
+      EXPECT_EQ(e.y, 20);
+    }
+    if (e.type == EventType::ButtonUp) up = down && e.button == 2;
+  }
+  EXPECT_TRUE(down && up);
+  int32_t px = 0, py = 0;
+  uint32_t buttons = 9;
+  d.global_pointer(&px, &py, &buttons);
+  EXPECT_EQ(px, 230);
+  EXPECT_EQ(py, 170);
+  EXPECT_EQ(buttons, 0u);
+
+  std::thread waker([&d] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    d.wake();
+  });
+  EXPECT_TRUE(WaitForWake(d));
+  waker.join();
+
+  struct sigaction action {}, previous{};
+  action.sa_handler = WakeFromHandler;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  pthread_t waiter = pthread_self();
+  std::thread signaller([waiter] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(waiter, SIGUSR1);
+  });
+  EXPECT_TRUE(WaitForWake(d));
+  signaller.join();
+  sigaction(SIGUSR1, &previous, nullptr);
+  d.close();
 }
 
 }  // namespace

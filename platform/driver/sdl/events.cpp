@@ -2,6 +2,9 @@
 // handler, where SDL_PushEvent is not allowed; so it only rings a Wakeup
 // (atomic flag + eventfd) and a small watcher thread, blocked on the eventfd,
 // pushes the SDL user event that ends SDL_WaitEventTimeout.
+#include <pthread.h>
+
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -152,6 +155,10 @@ bool TakePending(Event* event) {
 }
 
 void Watch() {
+  // Signals go to the program's own threads, whose waits they should end.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   for (;;) {
     wakeup.Wait(-1);
     wakeup.Drain();
