@@ -6,15 +6,20 @@
 extern "C" {
 #endif
 
-HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);  // creates the file when missing
+// Creates the file when missing; NULLHANDLE when it cannot be created or read,
+// or is not a regular file. hab may be any value. A relative name is taken
+// against the current directory at the time of the call.
+HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 BOOL PrfCloseProfile(HINI hini);
 // A missing key answers FALSE and leaves the buffer untouched; a value shorter
 // than the buffer fills only its leading bytes. *pulBufferLength is the buffer
-// size on entry and the bytes copied on return.
+// size on entry and the bytes copied on return; a longer value is cut to the
+// buffer and still answers TRUE. Every query reads the file as it is now.
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength);
-BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
+BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);  // the value's byte count
 // Durable and atomic: the file is re-read under a lock, the key changed, the
-// whole file written to a temporary beside it and renamed over it.
+// whole file written to a temporary beside it and renamed over it. Names must
+// not be empty. FALSE when the file cannot be replaced; it is then unchanged.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG ulDataLength);
 
 #ifdef __cplusplus

@@ -110,7 +110,7 @@ TEST(ProfileApi, OpenCreatesOrRefuses) {
   EXPECT_EQ(PrfOpenProfile(0, (dir / "no such dir/p.ini").c_str()), NULLHANDLE);
 
   WriteText(dir / "secret.ini", "[a]\nk=01\n");
-  chmod((dir / "secret.ini").c_str(), 0600);
+  chmod((dir / "secret.ini").c_str(), 0);
   std::string secret = dir / "secret.ini";
   EXPECT_EQ(RunUnprivileged([&] { return PrfOpenProfile(0, secret.c_str()) == NULLHANDLE ? 0 : 1; }), 0);
   PrfCloseProfile(first);
