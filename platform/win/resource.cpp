@@ -24,6 +24,14 @@ namespace {
 const ResourceEntry* overrideTable = nullptr;
 uint32_t overrideCount = 0;
 
+// Read through the symbols at run time: the compiler sees the weak empty
+// table's values here and would otherwise fold them in, ignoring the real one.
+const ResourceEntry* ProgramTable(uint32_t* count) {
+  *count = *static_cast<const volatile uint32_t*>(&programResourceCount);
+  const ResourceEntry* const volatile table = programResources;
+  return table;
+}
+
 class Reader {
  public:
   Reader(const uint8_t* data, uint32_t size) : p_(data), end_(data + size) {}
@@ -146,8 +154,9 @@ bool ReadPels(Reader& r, const uint32_t* palette, uint8_t colours, Image* image)
 
 const uint8_t* Find(HMODULE hmod, uint32_t type, uint32_t id, uint32_t* size) {
   if (hmod != 0) return nullptr;
-  const ResourceEntry* table = overrideTable ? overrideTable : programResources;
-  const uint32_t count = overrideTable ? overrideCount : programResourceCount;
+  const ResourceEntry* table = overrideTable;
+  uint32_t count = overrideCount;
+  if (!table) table = ProgramTable(&count);
   for (uint32_t i = 0; i < count; ++i) {
     const ResourceEntry& e = table[i];
     if (e.type == type && e.id == id && e.data != nullptr) {
