@@ -108,9 +108,9 @@ bool ReplaceFile(const std::string& target, const std::string& text, const FileS
   if (!temp.valid()) return false;
   bool ok = true;
   if (old.status == FileSnapshot::Status::Ok) {
-    // Lets root rewrite a user's profile without taking it over; anyone else
-    // may fail here harmlessly, as their new file is theirs already.
-    if (fchown(temp.get(), old.owner, old.group) != 0) errno = 0;
+    // Root rewriting a user's profile gives it back to that user; for anyone
+    // else the new file is already theirs, so a refusal does no harm.
+    [[maybe_unused]] int givenBack = fchown(temp.get(), old.owner, old.group);
     ok = fchmod(temp.get(), old.mode) == 0;
   }
   ok = ok && WriteAll(temp.get(), text) && fsync(temp.get()) == 0;

@@ -79,7 +79,7 @@ TEST(ProfileDurability, WriterKilledAtAnyMomentLeavesALoadableFile) {
     ASSERT_EQ(Query(ini, "app", "key 0"), ValueOf(round));
   }
   WriteText(path + ".tmp", "half a file from a writer that died");
-  EXPECT_TRUE(Write(ini, "app", "key 1", ValueOf(1)));
+  EXPECT_TRUE(Write(ini, "app", "key 1", ValueOf(99999)));  // a value no round wrote
   EXPECT_TRUE(Loadable(path));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   PrfCloseProfile(ini);
