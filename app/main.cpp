@@ -1,98 +1,15 @@
 // Lodestat: a desktop gauge of processor load and disk usage.
 //
-// Start here. main() brings up the window system, loads the settings
-// (settings.cpp), starts the idle sampler (cpu/sampler.cpp), creates the
-// frame and the client window (client.cpp), runs the message loop and, on
-// the way out, stores the placements and the CPU statistics. The client's
-// one-second timer drives both monitors: cpu/cputick.cpp and disk/drives.cpp.
+// Start here. StartUp (startup.cpp) brings up the window system, loads the
+// settings (settings.cpp), starts the idle sampler (cpu/sampler.cpp) and
+// creates the frame and the client window (client.cpp); the message loop
+// runs until WM_QUIT; ShutDown stores the placements and the CPU statistics.
+// The client's one-second timer drives both monitors: cpu/cputick.cpp and
+// disk/drives.cpp.
 #include <os2.h>
 
-#include "client.h"
-#include "lodestat.h"
-#include "cputick.h"
-#include "message.h"
-#include "profilekeys.h"
-#include "sampler.h"
-#include "settings.h"
 #include "shell.h"
-
-#define FRAME_FLAGS                                                                                     \
-  (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | \
-   FCF_ICON)
-#define SAMPLER_STACK 4096
-
-static void Fail(ULONG messageId, BOOL withSystemError) {
-  if (messageId != 0) ShowMessage(anchorBlock, HWND_DESKTOP, messageId, withSystemError, MB_OK | MB_ERROR, TRUE);
-  WinTerminate(anchorBlock);
-  DosExit(EXIT_PROCESS, 1);
-}
-
-static void CreateWindows(void) {
-  FRAMECDATA frameData = {sizeof(FRAMECDATA), FRAME_FLAGS, 0, ID_MAINWND};
-  frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Lodestat", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
-                                ID_MAINWND, &frameData, NULL);
-  if (frameWindow == NULLHANDLE) Fail(MSG_MAIN_WINDOW_FAILED, TRUE);
-  clientWindow = WinCreateWindow(frameWindow, CLIENT_CLASS, NULL, 0, 0, 0, 0, 0, frameWindow, HWND_BOTTOM,
-                                 FID_CLIENT, NULL, NULL);
-  if (clientWindow == NULLHANDLE) Fail(MSG_MAIN_WINDOW_FAILED, TRUE);
-  frameControls[0] = WinWindowFromID(frameWindow, FID_TITLEBAR);
-  frameControls[1] = WinWindowFromID(frameWindow, FID_SYSMENU);
-  frameControls[2] = WinWindowFromID(frameWindow, FID_MINMAX);
-  frameControls[3] = WinWindowFromID(frameWindow, FID_MENU);
-}
-
-static void PlaceAndShowWindows(void) {
-  WinSetWindowPos(frameWindow, HWND_TOP, framePosition.x, framePosition.y, framePosition.cx, framePosition.cy,
-                  SWP_MOVE | SWP_SIZE);
-  WinSetWindowPos(clientWindow, HWND_TOP, windowPosition.x, windowPosition.y, windowPosition.cx,
-                  windowPosition.cy, SWP_MOVE | SWP_SIZE);
-  WinShowWindow(frameWindow, TRUE);
-  WinShowWindow(clientWindow, TRUE);
-  if (CpuDisplayOptions.showTitleBar == 0) ShowFrameControls(FALSE);
-}
-
-static void StartUp(void) {
-  anchorBlock = WinInitialize(0);
-  if (anchorBlock == NULLHANDLE) {
-    DosBeep(60, 100);
-    DosExit(EXIT_PROCESS, 1);
-  }
-  messageQueue = WinCreateMsgQueue(anchorBlock, 0);
-  if (messageQueue == NULLHANDLE) {
-    DosBeep(60, 100);
-    Fail(0, FALSE);
-  }
-  if (!WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0))
-    Fail(MSG_INIT_FAILED, TRUE);
-  ULONG failure = LoadSettings(anchorBlock);
-  if (failure != 0) Fail(failure, FALSE);
-  TID samplerId;
-  if (DosCreateThread(&samplerId, SamplerThread, 0, 0, SAMPLER_STACK) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
-  CreateWindows();
-  PlaceAndShowWindows();
-  WinStartTimer(anchorBlock, clientWindow, TIMER_ID, 1000);
-}
-
-static void StoreStatistics(void) {
-  static const ULONG exitKeys[] = {KEY_WINDOW_POSITION, KEY_FRAME_POSITION, KEY_CALIBRATION,
-                                   KEY_CPU_DATA,        KEY_NUM_CPU_DATA,   KEY_AVG_CPU_TOTAL,
-                                   KEY_USER_CPU_TOTAL,  KEY_AVG_CPU_MULT,   KEY_NUM_SAMPLES};
-  for (ULONG key : exitKeys) WriteProfileKey(key);
-}
-
-static void ShutDown(void) {
-  ULONG index = LoadHistory.historyIndex.load(std::memory_order_relaxed);
-  LoadHistory.historyIndex.store(index == 0 ? HISTORY_SIZE - 1 : index - 1, std::memory_order_relaxed);
-  WinQueryWindowPos(clientWindow, &windowPosition);
-  WinQueryWindowPos(frameWindow, &framePosition);
-  StoreStatistics();
-  WinStopTimer(anchorBlock, clientWindow, TIMER_ID);
-  PrfCloseProfile(profileHandle);
-  WinDestroyWindow(frameWindow);
-  WinDestroyMsgQueue(messageQueue);
-  WinTerminate(anchorBlock);
-  DosExit(EXIT_PROCESS, 0);
-}
+#include "startup.h"
 
 int main(void) {
   StartUp();

@@ -1,0 +1,9 @@
+// The steps of the process's start-up and shutdown.
+#pragma once
+#include <os2.h>
+
+void StartUp(void);             // everything up to the message loop
+void CreateMainWindows(void);   // frame, client (whose creation runs the first tick), frame controls
+void PlaceAndShowWindows(void);
+void StoreStatistics(void);     // the nine writes of every normal exit
+void ShutDown(void);            // ends the process with exit code 0
