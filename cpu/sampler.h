@@ -11,12 +11,20 @@ extern std::atomic<ULONG> calibration;         // idle count per 8 s; 0 = none y
 extern std::atomic<double> calibrationCopy;    // the same, for the load formulas
 extern std::atomic<ULONG> idleSum;             // sum of the eight one-second counts
 extern std::atomic<ULONG> recalibrateRequest;  // 1: calibrate again
-extern std::atomic<ULONG> averageIdle;         // running average of the one-second counts
-extern std::atomic<ULONG> averageSum;          // its accumulator, as stored
-extern std::atomic<ULONG> sampleCount;         // counts in the average, at most 65535
+// The running average in its stored form (see average.cpp): the average,
+// what is left over of its exact accumulator, and the counts in it (at most
+// 65535). Loaded before the sampler starts; afterwards written only by the
+// sampler and ResetAverages.
+extern std::atomic<ULONG> averageIdle;
+extern std::atomic<ULONG> averageSum;
+extern std::atomic<ULONG> sampleCount;
 
 void SamplerThread(ULONG param);
 ULONG CountClockReads(ULONG milliseconds);
-// Asks the sampler to restart the running average; applied whole by the
-// sampler at its next second.
+// Restarts the running average: applied whole at once, also while the
+// sampler runs; the next second then becomes the average. Resets go through
+// here, never by writing the three words.
 void ResetAverages(void);
+// The three words of one moment, for storing: a save between two of the
+// sampler's stores still gives the same average when loaded.
+void QueryAverages(ULONG* averageIdleOut, ULONG* averageSumOut, ULONG* sampleCountOut);

@@ -1,0 +1,23 @@
+// The counting loops: one thread pinned to each processor the process may
+// run on, counting clock reads in windows that the sampler opens. A window's
+// count is the mean of the loops' counts over the same stretch of the clock.
+#pragma once
+#include <os2.h>
+
+#define MAX_COUNTERS 64
+#define WINDOW_MS 1000
+#define CALIBRATION_MS 2000
+// How long the sampler waits past a deadline for a loop that has not yet
+// seen it; such a loop was starved, and what it has counted stands.
+#define LATE_LOOP_MS 20
+
+// Starts the loops; answers how many run (at least one unless no thread
+// could be created).
+ULONG StartCounters(void);
+// Opens one window on every loop and answers the mean count. A calibration
+// window runs the loops time-critical; they drop back to idle right after.
+ULONG MeasureWindow(BOOL calibrating);
+// The idle class at level 1, whatever the level was: the calling thread.
+void SetIdlePriority(void);
+// Ends the loops and waits for them (tests only; the program never stops).
+void StopCounters(void);

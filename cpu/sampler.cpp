@@ -1,0 +1,140 @@
+// The sampler thread: calibrates when no calibration is known, seeds its
+// eight one-second slots from the history, then measures one second after
+// another on the counting loops and keeps the slots, the calibration's
+// growth, requested recalibrations and the running average.
+#include "sampler.h"
+
+#include "counters.h"
+#include "cputick.h"
+#include "samplersteps.h"
+#include "settings.h"
+
+std::atomic<ULONG> calibration;
+std::atomic<double> calibrationCopy;
+std::atomic<ULONG> idleSum;
+std::atomic<ULONG> recalibrateRequest;
+std::atomic<ULONG> averageIdle;
+std::atomic<ULONG> averageSum;
+std::atomic<ULONG> sampleCount;
+
+ULONG idleSlots[IDLE_SLOTS];
+ULONG slotIndex;
+
+static std::atomic<ULONG> stopSampler;
+static std::atomic<ULONG> samplerRunning;
+
+static ULONG ReadClock(void) {
+  ULONG ms = 0;
+  DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
+  return ms;
+}
+
+// Elapsed time, not a deadline, so that a window across the counter's wrap
+// lasts its full length.
+ULONG CountClockReads(ULONG milliseconds) {
+  const ULONG start = ReadClock();
+  ULONG now = start;
+  ULONG count = 0;
+  while (now - start < milliseconds) {
+    now = ReadClock();
+    count++;
+  }
+  return count;
+}
+
+// The copy is set before a non-zero word and after a zero one, so that a
+// reader who waited for a non-zero word finds a usable copy.
+void SetCalibration(ULONG value) {
+  if (value == 0) {
+    calibration.store(0, std::memory_order_relaxed);
+    calibrationCopy.store(0.0, std::memory_order_relaxed);
+    return;
+  }
+  calibrationCopy.store((double)value, std::memory_order_relaxed);
+  calibration.store(value, std::memory_order_relaxed);
+}
+
+// The window is 2 s; the calibration is stated per 8 s, hence the shift.
+// The priority stays time-critical; the callers lower it.
+void Calibrate(void) {
+  DosEnterCritSec();
+  DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, PRTYD_MAXIMUM, 0);
+  ULONG count = MeasureWindow(TRUE);
+  DosExitCritSec();
+  SetCalibration(count << 2);
+}
+
+// The idle count of one second that a stored load implies; 0 stands for a
+// place that holds no sample.
+static ULONG SeedOf(ULONG sample, double calibrated) {
+  if (sample == 0) return 0;
+  if (sample > LOADUNIT_FULL) sample = LOADUNIT_FULL;
+  double idle = calibrated - (sample / 65536.0) * calibrated;
+  return (ULONG)(ULONGLONG)idle >> 3;
+}
+
+void SeedIdleSlots(void) {
+  const double calibrated = calibrationCopy.load(std::memory_order_relaxed);
+  const ULONG index = LoadHistory.historyIndex.load(std::memory_order_relaxed) % HISTORY_SIZE;
+  ULONG sum = 0;
+  for (ULONG k = 0; k < IDLE_SLOTS; k++) {
+    ULONG position = (index + 2 * HISTORY_SIZE - 1 - k) % HISTORY_SIZE;
+    ULONG seed = SeedOf(LoadHistory.samples[position].load(std::memory_order_relaxed), calibrated);
+    idleSlots[IDLE_SLOTS - 1 - k] = seed;
+    sum += seed;
+  }
+  idleSum.store(sum, std::memory_order_relaxed);
+  // The first measured second replaces the slot of the oldest sample.
+  slotIndex = 0;
+}
+
+void TakeSecond(ULONG count) {
+  ULONG sum = idleSum.load(std::memory_order_relaxed) - idleSlots[slotIndex] + count;
+  idleSlots[slotIndex] = count;
+  slotIndex = (slotIndex + 1) % IDLE_SLOTS;
+  idleSum.store(sum, std::memory_order_relaxed);
+  if (sum > calibration.load(std::memory_order_relaxed)) SetCalibration(sum);
+}
+
+// The slots stay as they are: the load goes on from the seconds measured.
+void RecalibrateIfAsked(void) {
+  if (recalibrateRequest.load(std::memory_order_relaxed) == 0) return;
+  SetCalibration(0);
+  Calibrate();
+  SetIdlePriority();
+  recalibrateRequest.store(0, std::memory_order_relaxed);
+  WinAlarm(HWND_DESKTOP, WA_NOTE);
+}
+
+static void StartUp(void) {
+  StartCounters();
+  if (calibration.load(std::memory_order_relaxed) == 0) {
+    Calibrate();
+    recalibrateRequest.store(0, std::memory_order_relaxed);
+  }
+  SetCalibration(calibration.load(std::memory_order_relaxed));
+  SeedIdleSlots();
+  LoadAverages();
+  SetIdlePriority();
+}
+
+void SamplerThread(ULONG param) {
+  stopSampler.store(0, std::memory_order_relaxed);
+  samplerRunning.store(1, std::memory_order_release);
+  StartUp();
+  while (stopSampler.load(std::memory_order_relaxed) == 0) {
+    ULONG count = MeasureWindow(FALSE);
+    TakeSecond(count);
+    RecalibrateIfAsked();
+    AddToAverage(count);
+  }
+  StopCounters();
+  samplerRunning.store(0, std::memory_order_release);
+}
+
+ULONG SamplerRunning(void) { return samplerRunning.load(std::memory_order_acquire); }
+
+void StopSampler(void) {
+  stopSampler.store(1, std::memory_order_relaxed);
+  while (samplerRunning.load(std::memory_order_acquire) != 0) DosSleep(0);
+}

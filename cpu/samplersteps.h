@@ -1,0 +1,29 @@
+// The sampler's work between windows, apart from the thread, so that each
+// step can be driven second by second.
+#pragma once
+#include <os2.h>
+
+#define IDLE_SLOTS 8
+
+// Private to the sampler thread once it runs.
+extern ULONG idleSlots[IDLE_SLOTS];
+extern ULONG slotIndex;
+
+void SetCalibration(ULONG value);  // the word and its double copy
+void Calibrate(void);
+// Fills the eight slots and idleSum from the eight newest history samples.
+void SeedIdleSlots(void);
+// Replaces the oldest slot with this second's count, then lets the
+// calibration grow to an idle sum above it.
+void TakeSecond(ULONG count);
+// A pending request: calibration 0 first, a new calibration, the note alarm.
+void RecalibrateIfAsked(void);
+
+// The running average. The exact accumulator lives in memory; the three
+// shared words are its stored form, rebuilt by LoadAverages.
+void LoadAverages(void);
+void AddToAverage(ULONG count);
+
+ULONG SamplerRunning(void);
+// Ends a running SamplerThread and its loops, waiting for them (tests only).
+void StopSampler(void);
