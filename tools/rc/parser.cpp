@@ -100,8 +100,9 @@ class Parser {
         v *= Unary();
       } else if (IsPunct("/")) {
         Next();
+        Position at = Peek().at;
         int64_t d = Unary();
-        if (d == 0) Fail("division by zero");
+        if (d == 0) throw Error(at, "division by zero");
         v /= d;
       } else {
         return v;
@@ -126,8 +127,17 @@ class Parser {
       Expect(")");
       return v;
     }
-    if (Peek().kind == Tok::Word) Fail("unknown name '" + Peek().text + "' (not defined by the headers)");
+    if (Peek().kind == Tok::Word && !IsKeyword(Peek().text))
+      Fail("unknown name '" + Peek().text + "' (not defined by the headers)");
     Fail("expected a value, found '" + Peek().text + "'");
+  }
+
+  static bool IsKeyword(const std::string& word) {
+    static const std::set<std::string> keywords = {
+        "BEGIN",   "END",        "MENUITEM",     "SUBMENU",     "DIALOG",       "CONTROL",
+        "CTLDATA", "HELPITEM",   "HELPSUBITEM",  "POINTER",     "BITMAP",       "MENU",
+        "MESSAGETABLE", "DLGTEMPLATE", "HELPTABLE", "HELPSUBTABLE", "DLGINCLUDE"};
+    return keywords.count(word) > 0;
   }
 
   int64_t Ranged(int64_t lo, int64_t hi, const char* what) {
