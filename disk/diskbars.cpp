@@ -7,26 +7,7 @@
 #include "drives.h"
 #include "settings.h"
 
-typedef struct _BARLAYOUT {
-  ULONG pitch;         // this bar's start to the next one's, across
-  ULONG barWidth;      // thickness across
-  ULONG barLength;     // length at 100 %
-  ULONG letterOffset;  // letter moved along the bar by this much
-  ULONG letterShown;
-} BARLAYOUT;
-
-// The pane as the bars see it: across and along, and the letter's size in
-// those two directions.
-typedef struct _BARPANE {
-  BOOL vertical;
-  ULONG crossExtent;
-  ULONG lengthExtent;
-  ULONG charAcross;
-  ULONG charAlong;
-  POINTL start;
-} BARPANE;
-
-static BARLAYOUT barLayout[DRIVE_COUNT];
+BARLAYOUT barLayout[DRIVE_COUNT];
 
 static ULONG Divisor(ULONGLONG value) { return value == 0 ? 1 : (ULONG)value; }
 static ULONGLONG Divisor64(ULONGLONG value) { return value == 0 ? 1 : value; }
@@ -81,7 +62,7 @@ static void PlaceLetter(BARLAYOUT* bar, const BARPANE* pane, ULONG* runningOffse
   }
 }
 
-static void LayOutBars(const BARPANE* pane) {
+void LayOutDiskBars(const BARPANE* pane) {
   ULONG runningOffset = 0;
   for (ULONG drive = 0; drive < DRIVE_COUNT; drive++) {
     if (!IsDriveShown(drive)) continue;
@@ -216,7 +197,7 @@ static void MeasurePane(HPS hps, BARPANE* pane, LONG xLeft, LONG yBottom, LONG x
 LONG DrawDiskBars(HPS hps, LONG xLeft, LONG yBottom, LONG xRight, LONG yTop) {
   BARPANE pane;
   MeasurePane(hps, &pane, xLeft, yBottom, xRight, yTop);
-  LayOutBars(&pane);
+  LayOutDiskBars(&pane);
   GpiSetColor(hps, PaletteColor(ColorTable.backgroundColor));
   Box(hps, DRO_FILL, xLeft, yBottom, xRight, yTop);
   DrawBars(hps, &pane);
