@@ -31,7 +31,7 @@ static void Hover(ULONG y) {
   pointerOverDivider = over ? 1 : 0;
 }
 
-static ULONG SnapToEdges(ULONG percent) {
+ULONG SnapToEdges(ULONG percent) {
   if (percent > SNAP_HIGH) return LOADUNIT_FULL;
   if (percent < SNAP_LOW) return 0;
   return percent;

@@ -1,0 +1,187 @@
+#include "fixture.h"
+
+#include "client.h"
+#include "clientparts.h"
+#include "dos/testing.h"
+#include "drives.h"
+#include "lodestat.h"
+#include "startup.h"
+
+class ClientTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    dos::testing::MountFixture mounts;
+    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
+    dos::testing::SetMounts(mounts);
+    dos::testing::FsAnswer answer;
+    answer.units = 1000;
+    answer.unitsFree = 250;
+    dos::testing::SetFsAnswer(3, answer);
+    ASSERT_EQ(LoadSettings(anchorBlock), 0u);
+    calibration = 80000;  // no wait for a sampler in the first tick
+    calibrationCopy = 80000.0;
+    ASSERT_TRUE(WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0));
+    CreateMainWindows();
+    PlaceAndShowWindows();
+    SizeClient(200, 101);
+  }
+  void TearDown() override {
+    WinDestroyWindow(frameWindow);
+    dos::testing::UseSystemMounts();
+    ProgramTest::TearDown();
+  }
+
+  void SizeClient(LONG cx, LONG cy) {
+    WinSetWindowPos(clientWindow, HWND_TOP, windowPosition.x, windowPosition.y, cx, cy, SWP_SIZE | SWP_MOVE);
+    RunUntilIdle();
+  }
+  // Dispatches everything queued, paints included.
+  static void RunUntilIdle() {
+    QMSG msg;
+    while (WinPeekMsg(anchorBlock, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(anchorBlock, &msg);
+  }
+  static MRESULT Mouse(ULONG msg, ULONG x, ULONG y) { return WinSendMsg(clientWindow, msg, MPFROM2SHORT(x, y), MPVOID); }
+  static void Tick() { WinSendMsg(clientWindow, WM_TIMER, MPFROMSHORT(TIMER_ID), MPVOID); }
+  static void Repaint() {
+    InvalidateClient();
+    RunUntilIdle();
+  }
+};
+
+TEST_F(ClientTest, PanesSplitAtTheDivider) {
+  struct {
+    ULONG sizePercent;
+    bool drivesShown;
+    LONG cpuBottom, diskTop;
+    ULONG divider;
+  } cases[] = {
+      {43254, true, 66, 65, 66},  // (101 * 43254) >> 16
+      {0, true, 0, 0, 0},         // the CPU pane is the whole client
+      {65536, true, 101, 100, 101},
+      {43254, false, 0, 0, 66},   // no drive shown: the CPU pane takes it all
+      {65536, false, 0, 0, 101},
+  };
+  for (const auto& c : cases) {
+    sizePercent = c.sizePercent;
+    DiskOptions.allButFloppies = c.drivesShown ? 1 : 0;
+    DiskOptions.selectedDrives[2] = 0;
+    PollDisks(clientWindow);
+    Repaint();
+    SCOPED_TRACE(testing::Message() << c.sizePercent << (c.drivesShown ? " shown" : " none"));
+    EXPECT_EQ(dividerY, c.divider);
+    EXPECT_EQ(cpuPane.yBottom, c.cpuBottom);
+    EXPECT_EQ(cpuPane.yTop, 101);
+    EXPECT_EQ(cpuPane.xRight, 200);
+    EXPECT_EQ(diskPane.yBottom, 0);
+    EXPECT_EQ(diskPane.yTop, c.diskTop);
+    EXPECT_EQ(graphWidth, 200u);
+  }
+}
+
+TEST_F(ClientTest, DividerGripIsThreePels) {
+  ASSERT_EQ(dividerY, 66u);
+  struct {
+    ULONG y;
+    driver::Cursor cursor;
+  } cases[] = {{66, driver::Cursor::SizeNS}, {69, driver::Cursor::SizeNS}, {63, driver::Cursor::SizeNS},
+               {70, driver::Cursor::Arrow},  {62, driver::Cursor::Arrow}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(LONGFROMMR(Mouse(WM_MOUSEMOVE, 10, c.y)));
+    EXPECT_EQ(driver::headless::CurrentCursor(), c.cursor) << c.y;
+  }
+}
+
+TEST_F(ClientTest, SnapThresholds) {
+  struct {
+    ULONG in, out;
+  } cases[] = {{62258, 62258}, {62259, 65536}, {3278, 3278}, {3277, 0}, {43254, 43254}};
+  for (auto c : cases) EXPECT_EQ(SnapToEdges(c.in), c.out) << c.in;
+}
+
+TEST_F(ClientTest, DragMovesTheDividerAndStoresItAtTheRelease) {
+  SizeClient(200, 1000);
+  Mouse(WM_MOUSEMOVE, 10, dividerY + 2);
+  EXPECT_FALSE(LONGFROMMR(Mouse(WM_BUTTON1DOWN, 10, dividerY + 2)));
+  Mouse(WM_MOUSEMOVE, 10, 500);
+  EXPECT_EQ(sizePercent, 32768u);
+  EXPECT_EQ(dividerY, 500u);
+  Mouse(WM_MOUSEMOVE, 10, 960);
+  EXPECT_EQ(sizePercent, 65536u) << "near the top edge the divider snaps to it";
+  ULONG stored = 0, size = 4;
+  PrfQueryProfileData(profileHandle, PROFILE_APP, "size percent", &stored, &size);
+  EXPECT_EQ(stored, 43254u) << "nothing is stored before the release";
+  Mouse(WM_BUTTON1UP, 10, 960);
+  PrfQueryProfileData(profileHandle, PROFILE_APP, "size percent", &stored, &size);
+  EXPECT_EQ(stored, 65536u);
+  EXPECT_EQ(driver::headless::CurrentCursor(), driver::Cursor::Arrow);
+  Mouse(WM_MOUSEMOVE, 10, 300);
+  EXPECT_EQ(sizePercent, 65536u) << "after the release moves no longer drag";
+}
+
+TEST_F(ClientTest, FirstTickRunsBothJobsThenEachAtItsInterval) {
+  EXPECT_EQ(cpuTickCount, 0) << "creation took a sample at once";
+  EXPECT_EQ(diskTickCount, 0) << "creation polled at once";
+  EXPECT_EQ(LoadHistory.historyIndex.load(), 1u);
+  CpuDisplayOptions.cpuUpdateSeconds = 5;
+  DiskDisplayOptions.diskCheckSeconds = 3;
+  ULONG probes = dos::testing::ProbeCount(3);
+  for (int i = 1; i <= 4; i++) Tick();
+  EXPECT_EQ(LoadHistory.historyIndex.load(), 1u);
+  EXPECT_EQ(dos::testing::ProbeCount(3), probes + 1) << "the third tick polled";
+  Tick();
+  EXPECT_EQ(LoadHistory.historyIndex.load(), 2u) << "the fifth tick sampled";
+  EXPECT_EQ(cpuTickCount, 0);
+  EXPECT_EQ(diskTickCount, 2);
+}
+
+TEST_F(ClientTest, DiskSettingsCommandPollsAtOnceAndCountsASecond) {
+  LONG cpuTicks = cpuTickCount;
+  ULONG probes = dos::testing::ProbeCount(3);
+  WinSendMsg(clientWindow, WM_COMMAND, MPFROMSHORT(IDM_DISKSETTINGS), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  EXPECT_EQ(dos::testing::ProbeCount(3), probes + 1);
+  EXPECT_EQ(diskTickCount, 0);
+  EXPECT_EQ(cpuTickCount, cpuTicks + 1);
+}
+
+TEST_F(ClientTest, PaintWithoutRequestOnlyCopiesTheBitmap) {
+  POINTL spot = {150, 90};
+  GpiSetColor(memoryPS, CLR_PINK);
+  GpiSetPel(memoryPS, &spot);
+  Repaint();
+  EXPECT_EQ(GpiQueryPel(memoryPS, &spot), CLR_PINK) << "nothing was redrawn";
+  redrawAll = 1;
+  Repaint();
+  EXPECT_NE(GpiQueryPel(memoryPS, &spot), CLR_PINK) << "a requested redraw paints the pane again";
+  GpiSetPel(memoryPS, &spot);
+  SizeClient(201, 101);
+  EXPECT_NE(GpiQueryPel(memoryPS, &spot), CLR_PINK) << "a new size gives a new bitmap, drawn whole";
+}
+
+TEST_F(ClientTest, DoubleClickTogglesTheFrameControls) {
+  Mouse(WM_BUTTON1DBLCLK, 10, 90);
+  EXPECT_EQ(CpuDisplayOptions.showTitleBar, 0u);
+  for (HWND control : frameControls) EXPECT_EQ(WinQueryWindow(control, QW_PARENT), HWND_OBJECT);
+  Mouse(WM_BUTTON1DBLCLK, 10, 90);
+  EXPECT_EQ(CpuDisplayOptions.showTitleBar, 1u);
+  for (HWND control : frameControls) EXPECT_EQ(WinQueryWindow(control, QW_PARENT), frameWindow);
+}
+
+TEST_F(ClientTest, Button2DoubleClickReportsOnlyBelowTheDivider) {
+  boxAnswer = MBID_CANCEL;
+  EXPECT_FALSE(LONGFROMMR(Mouse(WM_BUTTON2DBLCLK, 100, dividerY)));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(LONGFROMMR(Mouse(WM_BUTTON2DBLCLK, 100, 20)));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Drive Status for C:");
+}
+
+TEST_F(ClientTest, ExitClosesThroughTheDefaultProcedure) {
+  WinSendMsg(clientWindow, WM_COMMAND, MPFROMSHORT(IDM_EXIT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  QMSG msg;
+  ASSERT_TRUE(WinPeekMsg(anchorBlock, &msg, NULLHANDLE, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.msg, (ULONG)WM_CLOSE);
+  EXPECT_EQ(msg.hwnd, clientWindow);
+  WinDispatchMsg(anchorBlock, &msg);
+  EXPECT_FALSE(WinGetMsg(anchorBlock, &msg, NULLHANDLE, 0, 0)) << "WM_CLOSE became WM_QUIT";
+}

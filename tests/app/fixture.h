@@ -1,0 +1,70 @@
+// A fresh process state for the program's tests: the window system on the
+// headless driver, an empty working directory, no DPATH, message boxes
+// answered by the test and recorded.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/headless/headless.h"
+#include "win/testing.h"
+
+#include "cputick.h"
+#include "sampler.h"
+#include "settings.h"
+#include "shell.h"
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+  std::filesystem::path oldDir;
+  struct Box {
+    std::string text, caption;
+    ULONG id, style;
+    size_t tonesBefore;  // alarms sounded before the box
+  };
+  std::vector<Box> boxes;
+  ULONG boxAnswer = MBID_OK;
+
+  void SetUp() override {
+    oldDir = std::filesystem::current_path();
+    char pattern[] = "/tmp/lodestat-app-XXXXXX";
+    dir = mkdtemp(pattern);
+    std::filesystem::current_path(dir);
+    unsetenv("DPATH");
+    driver::headless::Reset();
+    anchorBlock = WinInitialize(0);
+    ASSERT_NE(anchorBlock, NULLHANDLE);
+    messageQueue = WinCreateMsgQueue(anchorBlock, 0);
+    win::testing::SetMessageBoxHandler([this](const win::testing::MessageBoxCall& call) {
+      boxes.push_back({call.text, call.caption, call.id, call.style, driver::headless::Tones().size()});
+      return boxAnswer;
+    });
+    averageIdle = 0;
+    averageSum = 0;
+    sampleCount = 0;
+  }
+
+  void TearDown() override {
+    if (profileHandle != NULLHANDLE) PrfCloseProfile(profileHandle);
+    profileHandle = NULLHANDLE;
+    win::testing::SetMessageBoxHandler(nullptr);
+    WinDestroyMsgQueue(messageQueue);
+    WinTerminate(anchorBlock);
+    std::filesystem::current_path(oldDir);
+    std::filesystem::remove_all(dir);
+  }
+
+  // Writes a key of the profile in `path` directly, as an earlier run would have.
+  static void Store(const std::string& path, PCSZ key, const void* data, ULONG size) {
+    HINI ini = PrfOpenProfile(0, path.c_str());
+    ASSERT_NE(ini, NULLHANDLE);
+    PrfWriteProfileData(ini, PROFILE_APP, key, (PVOID)data, size);
+    PrfCloseProfile(ini);
+  }
+  static void StoreULong(const std::string& path, PCSZ key, ULONG value) { Store(path, key, &value, 4); }
+};
