@@ -195,7 +195,8 @@ int32_t Scaled(const Face& f, FT_Short units) {
 void FillFromFace(Face& f, FONTMETRICS* fm) {
   fm->lMaxCharInc = f.maxAdvance;
   fm->lUnderscoreSize = std::max(1, Scaled(f, f.face->underline_thickness));
-  fm->lUnderscorePosition = -Scaled(f, f.face->underline_position);
+  // At least one row below the baseline, so a mnemonic line never touches the letters.
+  fm->lUnderscorePosition = std::max(1, -Scaled(f, f.face->underline_position));
   fm->lExternalLeading = std::max(0, Pels(f.face->size->metrics.height) - f.info.height);
   if (const Glyph* d = Cached(f, 'd')) fm->lLowerCaseAscent = d->top;
   if (const Glyph* p = Cached(f, 'p')) fm->lLowerCaseDescent = std::max(0, p->rows - p->top);

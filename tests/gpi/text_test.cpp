@@ -1,0 +1,222 @@
+// Text in the system font: metrics, placement by alignment, the text box,
+// the positioned form's options, and life without a font.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "canvas.h"
+#include "gpi/font.h"
+#include "gpi/testing.h"
+
+namespace {
+
+PCH Text(const char* s) { return const_cast<PCH>(s); }
+
+// Rows and columns holding ink of one colour, y up.
+struct Ink {
+  LONG left = INT_MAX, right = INT_MIN, bottom = INT_MAX, top = INT_MIN;
+  int pels = 0;
+};
+
+Ink InkOf(const Canvas& c, uint32_t rgb) {
+  Ink ink;
+  const gpi::Surface& s = c.Pels();
+  for (LONG y = 0; y < s.height; ++y)
+    for (LONG x = 0; x < s.width; ++x)
+      if (s.At(x, y) == rgb) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.bottom = std::min(ink.bottom, y), ink.top = std::max(ink.top, y);
+        ++ink.pels;
+      }
+  return ink;
+}
+
+Ink Draw(LONG horiz, LONG vert, LONG x, LONG y, const char* text) {
+  Canvas c(160, 60);
+  c.Fill(CLR_WHITE);
+  GpiSetColor(c.hps, CLR_BLACK);
+  GpiSetTextAlignment(c.hps, horiz, vert);
+  POINTL at{x, y};
+  GpiCharStringAt(c.hps, &at, LONG(std::strlen(text)), Text(text));
+  return InkOf(c, kBlack);
+}
+
+TEST(GpiFont, MetricsAreSaneAndAgreeWithTheSystemFont) {
+  Canvas c(1, 1);
+  FONTMETRICS fm;
+  std::memset(&fm, 0xEE, sizeof fm);
+  ASSERT_TRUE(GpiQueryFontMetrics(c.hps, sizeof fm, &fm));
+  EXPECT_GT(fm.lAveCharWidth, 0);
+  EXPECT_GT(fm.lEmHeight, 0);
+  EXPECT_GT(fm.lMaxAscender, 0);
+  EXPECT_GT(fm.lMaxDescender, 0);
+  EXPECT_EQ(fm.lMaxBaselineExt, fm.lMaxAscender + fm.lMaxDescender);
+  EXPECT_EQ(fm.lInternalLeading, fm.lMaxBaselineExt - fm.lEmHeight);
+  EXPECT_GE(fm.lMaxCharInc, fm.lAveCharWidth);
+  EXPECT_GT(fm.lXHeight, 0);
+  EXPECT_LT(fm.lXHeight, fm.lMaxAscender);
+  EXPECT_GT(std::strlen(fm.szFamilyname), 0u);
+  EXPECT_LT(std::strlen(fm.szFacename), sizeof fm.szFacename);
+  if (access("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", R_OK) == 0) {
+    EXPECT_STREQ(fm.szFamilyname, "DejaVu Sans");
+    EXPECT_STREQ(fm.szFacename, "DejaVu Sans");
+  }
+  const gpi::FontInfo& f = gpi::SystemFont();
+  EXPECT_EQ(f.ascent, fm.lMaxAscender);
+  EXPECT_EQ(f.descent, fm.lMaxDescender);
+  EXPECT_EQ(f.height, fm.lMaxBaselineExt);
+  EXPECT_EQ(f.aveCharWidth, fm.lAveCharWidth);
+  EXPECT_EQ(f.emHeight, fm.lEmHeight);
+  // A short buffer gets only its own length.
+  FONTMETRICS part;
+  std::memset(&part, 0xEE, sizeof part);
+  ASSERT_TRUE(GpiQueryFontMetrics(c.hps, 32, &part));
+  EXPECT_STREQ(part.szFamilyname, fm.szFamilyname);
+  EXPECT_EQ(static_cast<unsigned char>(part.szFacename[0]), 0xEE);
+  EXPECT_FALSE(GpiQueryFontMetrics(0xBAD, sizeof fm, &fm));
+}
+
+TEST(GpiText, VerticalAlignmentMovesTheBaselineByWholeRows) {
+  const gpi::FontInfo& f = gpi::SystemFont();
+  // The lowest row of an 'H' sits on the baseline.
+  const Ink base = Draw(TA_LEFT, TA_BASE, 10, 30, "H");
+  EXPECT_EQ(base.bottom, 30);
+  EXPECT_EQ(Draw(TA_NORMAL_HORIZ, TA_NORMAL_VERT, 10, 30, "H").bottom, 30);
+  // The cell's lowest row is the point.
+  EXPECT_EQ(Draw(TA_LEFT, TA_BOTTOM, 10, 30, "H").bottom, 30 + f.descent);
+  EXPECT_EQ(Draw(TA_LEFT, TA_BOTTOM, 10, 30, "g").bottom, 30) << "a descender reaches the cell's bottom";
+  // The cell lies below the point.
+  const Ink top = Draw(TA_LEFT, TA_TOP, 10, 30, "H");
+  EXPECT_EQ(top.bottom, 30 - f.ascent);
+  EXPECT_LT(top.top, 30);
+  // The middle of the cell is the point.
+  EXPECT_EQ(Draw(TA_LEFT, TA_HALF, 10, 30, "H").bottom, 30 + f.descent - f.height / 2);
+  // Columns do not move vertically.
+  EXPECT_EQ(base.left, top.left);
+}
+
+TEST(GpiText, HorizontalAlignmentPutsThePointAtStartMiddleOrEnd) {
+  const LONG w = gpi::TextWidth("Lodestat", 8);
+  ASSERT_GT(w, 0);
+  const Ink left = Draw(TA_LEFT, TA_BASE, 20, 20, "Lodestat");
+  const Ink right = Draw(TA_RIGHT, TA_BASE, 20 + w, 20, "Lodestat");
+  const Ink centre = Draw(TA_CENTER, TA_BASE, 20 + w / 2, 20, "Lodestat");
+  EXPECT_GE(left.left, 20);
+  EXPECT_LT(left.right, 20 + w);
+  for (const Ink& other : {right, centre}) {
+    EXPECT_EQ(other.left, left.left);
+    EXPECT_EQ(other.right, left.right);
+    EXPECT_EQ(other.pels, left.pels);
+  }
+}
+
+TEST(GpiText, OnlyTheCurrentColourIsDrawn) {
+  Canvas c(120, 30);
+  c.Fill(CLR_DARKGRAY);
+  GpiSetColor(c.hps, CLR_YELLOW);
+  POINTL at{2, 10};
+  GpiCharStringAt(c.hps, &at, 20, Text("Drive Status for C:"));
+  c.Dump("text");
+  EXPECT_GT(c.Count(0xFFFF00), 40);
+  EXPECT_EQ(c.Count(0xFFFF00) + c.Count(0x808080), 120 * 30);
+  POINTL end;
+  GpiQueryCurrentPosition(c.hps, &end);
+  EXPECT_EQ(end.x, 2 + gpi::TextWidth("Drive Status for C:", 20));
+  EXPECT_EQ(end.y, 10);
+}
+
+TEST(GpiText, TextBoxFollowsWidthMetricsAndAlignment) {
+  Canvas c(1, 1);
+  const gpi::FontInfo& f = gpi::SystemFont();
+  POINTL box[TXTBOX_COUNT];
+  ASSERT_TRUE(GpiQueryTextBox(c.hps, 5, Text("Wide!"), TXTBOX_COUNT, box));
+  const LONG w = gpi::TextWidth("Wide!", 5);
+  EXPECT_EQ(box[TXTBOX_BOTTOMLEFT].x, 0);
+  EXPECT_EQ(box[TXTBOX_BOTTOMLEFT].y, -f.descent);
+  EXPECT_EQ(box[TXTBOX_TOPLEFT].y, f.ascent);
+  EXPECT_EQ(box[TXTBOX_TOPRIGHT].x, w);
+  EXPECT_EQ(box[TXTBOX_CONCAT].x, w);
+  EXPECT_EQ(box[TXTBOX_CONCAT].y, 0);
+  GpiSetTextAlignment(c.hps, TA_CENTER, TA_TOP);
+  ASSERT_TRUE(GpiQueryTextBox(c.hps, 5, Text("Wide!"), TXTBOX_COUNT, box));
+  EXPECT_EQ(box[TXTBOX_TOPLEFT].x, -w / 2);
+  EXPECT_EQ(box[TXTBOX_TOPLEFT].y, 0);
+  EXPECT_EQ(box[TXTBOX_BOTTOMRIGHT].y, -f.height);
+  EXPECT_FALSE(GpiSetTextAlignment(c.hps, 9, TA_BASE));
+  EXPECT_LT(gpi::TextWidth("ii", 2), gpi::TextWidth("WW", 2));
+  EXPECT_EQ(gpi::TextWidth("ab", 2), gpi::TextWidth("a", 1) + gpi::TextWidth("b", 1));
+  EXPECT_EQ(gpi::TextWidth("", 0), 0);
+}
+
+TEST(GpiText, PositionedStringOpaqueClipAndIncrements) {
+  Canvas c(100, 30);
+  c.Fill(CLR_WHITE);
+  GpiSetColor(c.hps, CLR_BLUE);
+  GpiSetBackColor(c.hps, CLR_YELLOW);
+  RECTL rect{10, 5, 40, 25};
+  POINTL at{4, 10};
+  GpiMove(c.hps, &at);
+  ASSERT_EQ(GpiCharStringPos(c.hps, &rect, CHS_OPAQUE | CHS_CLIP, 6, Text("MMMMMM"), nullptr), GPI_OK);
+  const Ink text = InkOf(c, kBlue), back = InkOf(c, 0xFFFF00);
+  EXPECT_GE(text.left, 10);
+  EXPECT_LE(text.right, 39);
+  EXPECT_EQ(back.left, 10);
+  EXPECT_EQ(back.right, 39);
+  EXPECT_EQ(back.bottom, 5);
+  EXPECT_EQ(back.top, 24);
+  // Without a rectangle, options none: plain text at the current position.
+  c.Fill(CLR_WHITE);
+  GpiSetColor(c.hps, CLR_BLUE);
+  GpiMove(c.hps, &at);
+  ASSERT_EQ(GpiCharStringPos(c.hps, nullptr, 0, 2, Text("II"), nullptr), GPI_OK);
+  const Ink plain = InkOf(c, kBlue);
+  ASSERT_GT(plain.pels, 0);
+  c.Fill(CLR_WHITE);
+  GpiSetColor(c.hps, CLR_BLUE);
+  LONG spread[2] = {30, 30};
+  GpiMove(c.hps, &at);
+  ASSERT_EQ(GpiCharStringPos(c.hps, nullptr, CHS_VECTOR, 2, Text("II"), spread), GPI_OK);
+  const Ink spaced = InkOf(c, kBlue);
+  EXPECT_EQ(spaced.left, plain.left);
+  EXPECT_EQ(spaced.right - plain.right, 30 - gpi::TextWidth("I", 1));
+  POINTL end;
+  GpiQueryCurrentPosition(c.hps, &end);
+  EXPECT_EQ(end.x, 4 + 60);
+  EXPECT_EQ(GpiCharStringPos(c.hps, nullptr, CHS_CLIP, 2, Text("II"), nullptr), GPI_ERROR);
+  EXPECT_EQ(GpiCharString(c.hps, -1, Text("x")), GPI_ERROR);
+}
+
+TEST(GpiText, CodePageBytesAndControlCharacters) {
+  const Ink e = Draw(TA_LEFT, TA_BASE, 10, 20, "e");
+  const Ink acute = Draw(TA_LEFT, TA_BASE, 10, 20, "\x82");  // e acute
+  EXPECT_GT(acute.pels, e.pels);
+  EXPECT_GT(acute.top, e.top);
+  EXPECT_EQ(Draw(TA_LEFT, TA_BASE, 10, 20, "\x01\t").pels, 0);
+  EXPECT_EQ(gpi::TextWidth("\x01", 1), 0);
+  EXPECT_EQ(gpi::UnicodeOfByte(0x82), 0xE9u);
+  EXPECT_EQ(gpi::UnicodeOfByte(0xE1), 0xDFu);
+  EXPECT_EQ(gpi::UnicodeOfByte('A'), uint32_t('A'));
+}
+
+TEST(GpiText, WithoutAFontTextDrawsNothingAndMetricsStaySane) {
+  gpi::testing::UseFontFile("/nonexistent/font.ttf");
+  Canvas c(50, 20);
+  c.Fill(CLR_WHITE);
+  GpiSetColor(c.hps, CLR_BLACK);
+  POINTL at{1, 5};
+  EXPECT_EQ(GpiCharStringAt(c.hps, &at, 4, Text("Test")), GPI_OK);
+  EXPECT_EQ(c.Count(kBlack), 0);
+  FONTMETRICS fm;
+  ASSERT_TRUE(GpiQueryFontMetrics(c.hps, sizeof fm, &fm));
+  EXPECT_GT(fm.lAveCharWidth, 0);
+  EXPECT_GT(fm.lEmHeight, 0);
+  EXPECT_EQ(fm.lMaxBaselineExt, fm.lMaxAscender + fm.lMaxDescender);
+  EXPECT_EQ(gpi::TextWidth("Test", 4), 4 * fm.lAveCharWidth);
+  gpi::testing::UseFontFile(nullptr);
+  EXPECT_GT(Draw(TA_LEFT, TA_BASE, 1, 5, "Test").pels, 0);
+}
+
+}  // namespace
