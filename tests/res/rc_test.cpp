@@ -56,6 +56,7 @@ TEST(Rc, BadScriptsAreReportedAtTheirLine) {
       {"HELPSUBTABLE 5 BEGIN\n HELPSUBITEM 0, 7\nEND\n", "bad.rc:2: error: window id out of range: 0"},
       {"MENU 1 BEGIN\n MENUITEM \"a\", 4 / (2 - 2)\nEND\n", "bad.rc:2: error: division by zero"},
       {"MENU 1 BEGIN\n MENUITEM \"a\", 4 $ 2\nEND\n", "bad.rc:2: error: unexpected character '$'"},
+      {"MENU 1 BEGIN\n MENUITEM \"a\", 09\nEND\n", "bad.rc:2: error: bad number: 09"},
       // The preprocessor's line markers lead back to the script it read.
       {"# 1 \"res/lodestat.rc\"\n# 30 \"res/lodestat.rc\"\nMENU 1 BEGIN\nBOGUS\n",
        "res/lodestat.rc:31: error: expected MENUITEM, SUBMENU or END, found 'BOGUS'"},
@@ -67,7 +68,7 @@ TEST(Rc, BadScriptsAreReportedAtTheirLine) {
 TEST(Rc, ExpressionsReduceToTheValuesTheHeadersMean) {
   rc::Script s = rc::Parse(
       "DLGTEMPLATE 9 BEGIN DIALOG \"t\", 9, -5, 0, 9, 9, 0x80000000u | 0x00010000u, (1 << 4) | 2 BEGIN\n"
-      "  CONTROL \"a\", -1, (2 + 3) * 4, 20 / 3, 1, 1, ((PCSZ)(uintptr_t)0xffff0003u), ~0xffffff00 & 0xff\n"
+      "  CONTROL \"a\", -1, (2 + 3) * 4, 20 / 3, 010, 0, ((PCSZ)(uintptr_t)0xffff0003u), ~0xffffff00 & 0xff\n"
       "END END\n",
       "x.rc", {Dir()});
   ASSERT_EQ(s.dialogs.size(), 1u);
@@ -80,6 +81,7 @@ TEST(Rc, ExpressionsReduceToTheValuesTheHeadersMean) {
   EXPECT_EQ(c.id, 0xffff);
   EXPECT_EQ(c.x, 20);
   EXPECT_EQ(c.y, 6);
+  EXPECT_EQ(c.cx, 8) << "a leading 0 is octal, as in the headers' C";
   EXPECT_EQ(c.classAtom, 0xffff0003u);
   EXPECT_EQ(c.style, 0xffu);
 }

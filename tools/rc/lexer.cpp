@@ -34,12 +34,14 @@ struct Scanner {
     if (Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X')) {
       base = 16;
       i += 2;
+    } else if (Peek() == '0') {
+      base = 8;  // as in C, since the values come from C headers
     }
     uint64_t v = 0;
     size_t digits = 0;
     for (;; ++i, ++digits) {
       char c = Peek();
-      int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+      int d = (std::isdigit(static_cast<unsigned char>(c)) && c - '0' < base) ? c - '0'
               : (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) ? std::tolower(c) - 'a' + 10
                                                                              : -1;
       if (d < 0) break;
