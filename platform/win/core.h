@@ -1,0 +1,203 @@
+// The window core: the one internal header of platform/win.
+//
+// How it works: every window is a Window record in one table keyed by its
+// handle. The desktop (HWND_DESKTOP) and the object window (HWND_OBJECT) are
+// records too, so the tree has one root for shown windows and one for
+// parked ones. Each child of the desktop is a native window of the driver and
+// owns one gpi::Surface; its descendants paint into that surface through
+// presentation spaces with their own origin and clip. Positions are relative
+// to the parent's lower-left corner, y up; top-level positions are screen
+// positions, y up, and the driver's y-down rectangle is derived here.
+//
+// The message queue (queue.cpp) returns, in this order: posted and input
+// messages, due timers, then WM_PAINT for invalid windows; otherwise it sleeps
+// in the driver. Input from the driver is translated in input.cpp.
+//
+// Start reading at window.cpp (tree), then queue.cpp, paint.cpp, frame.cpp.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "gpi/surface.h"
+#include "os2.h"
+
+namespace win {
+
+// Class-private state of a window (frame layout, menu items, box buttons).
+struct WindowData {
+  virtual ~WindowData() = default;
+};
+
+struct Class {
+  std::string name;
+  PFNWP proc = nullptr;
+  ULONG style = 0;
+  ULONG cbWords = 0;
+};
+
+struct Window {
+  HWND hwnd = 0;
+  const Class* cls = nullptr;
+  PFNWP proc = nullptr;
+  ULONG style = 0;
+  ULONG id = 0;
+  std::string text;
+  HWND parent = 0;
+  HWND owner = 0;
+  std::vector<HWND> children;  // top of the z-order first
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  std::vector<uint8_t> words;
+  bool invalid = false;
+  RECTL update{};  // window coordinates, valid while invalid
+  bool destroying = false;
+  // Top-level windows only.
+  std::unique_ptr<gpi::Surface> surface;
+  bool minimized = false;
+  bool maximized = false;
+  LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
+  std::unique_ptr<WindowData> data;
+};
+
+// ---- session (anchor.cpp)
+bool Initialized();
+driver::Driver& D();
+// Private messages of the platform's own windows, below WM_USER.
+inline constexpr ULONG kMsgTextChanged = 0x0fe0;  // the window text changed
+
+// ---- window tree (window.cpp)
+void ResetTree();
+void DestroyAllWindows();
+void RaiseInZOrder(Window* w, HWND behind);
+Window* Find(HWND hwnd);
+Window* FindOrFail(HWND hwnd);  // sets PMERR_INVALID_HWND when missing
+Window* Desktop();
+bool IsTopLevel(const Window* w);
+Window* TopLevelOf(Window* w);  // null for the desktop, object and parked windows
+bool IsVisible(const Window* w);  // the window and every ancestor up to the desktop
+bool IsEnabledForInput(const Window* w);  // neither it nor an ancestor disabled
+bool IsDescendant(HWND child, HWND ancestor);  // child == ancestor counts
+Window* ChildWithId(Window* parent, ULONG id);
+const Class* FindClass(PCSZ name);
+void RegisterBuiltinClasses();
+std::string ClassKey(PCSZ name);
+// Data of a class, created on first use.
+template <typename T>
+T* DataOf(Window* w) {
+  if (!w) return nullptr;
+  if (!w->data) w->data = std::make_unique<T>();
+  return static_cast<T*>(w->data.get());
+}
+
+// ---- geometry (position.cpp)
+RECTL RectOf(const Window* w);  // in parent coordinates, right/top exclusive
+POINTL OriginInTopLevel(const Window* w);  // the window's (0, 0) on its top-level surface
+RECTL VisibleRectInTopLevel(const Window* w);
+POINTL ScreenOrigin(const Window* w);  // screen coordinates, y up
+void SyncNativeRect(Window* top);
+void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy);
+RECTL Intersect(RECTL a, RECTL b);
+RECTL Union(RECTL a, RECTL b);
+bool IsEmpty(const RECTL& r);
+bool Contains(const RECTL& r, LONG x, LONG y);
+int32_t ScreenHeight();
+int32_t ScreenWidth();
+
+// ---- painting (paint.cpp)
+void InvalidateWindow(Window* w, const RECTL* r, bool children);
+void ValidateWindow(Window* w);
+Window* NextWindowToPaint(HWND filter);
+void PresentTopLevel(Window* top, RECTL rectInTop);
+void ResizeSurface(Window* top);
+void ForgetPaints(Window* top);
+
+// ---- messages and queue (queue.cpp)
+MRESULT Send(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
+void PostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void QueueAddLive(HWND hwnd);
+void QueueRemoveLive(HWND hwnd);
+void QueueReset();
+void InstallSignalHandlers();
+void RestoreSignalHandlers();
+bool TakeSignal();  // true once after SIGTERM, SIGINT or SIGHUP
+// Runs one message loop turn for a nested loop (track, menus, boxes):
+// false when WM_QUIT came, which is posted again for the outer loop.
+bool PumpOne();
+uint32_t NowMs();
+
+// ---- timers (timer.cpp)
+bool NextDueTimer(HWND filter, QMSG* msg, bool remove);
+int32_t MsUntilNextTimer();  // -1: none
+void StopTimersOf(HWND hwnd);
+void ResetTimers();
+
+// ---- input (input.cpp)
+void HandleDriverEvent(const driver::Event& e);
+void ResetInput();
+void ForgetInputWindow(HWND hwnd);
+// While set, mouse events go to this hook instead of windows (frame tracking).
+using MouseHook = void (*)(const driver::Event& e);
+void SetMouseHook(MouseHook hook);
+// True for the WM_CHAR of an Alt release with no other key since its press.
+bool LoneAltReleased();
+
+// ---- focus and activation (focus.cpp)
+void SetFocusTo(HWND hwnd);
+void Activate(HWND top);
+void ForgetFocusWindow(HWND hwnd);
+void ResetFocus();
+HWND FocusWindow();
+HWND ActiveWindow();
+HWND CaptureWindow();
+void SetCaptureWindow(HWND hwnd);
+
+// ---- errors (error.cpp)
+void SetError(ERRORID id, const char* text);
+void SetErrorFor(ERRORID id);  // with the standard text of the id
+
+// ---- pointers (pointer.cpp)
+void ResetPointer();
+
+// ---- frame (frame.cpp) and its controls
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool IsFrame(const Window* w);
+HWND FirstFrame();
+void NoteFrameCreated(HWND hwnd);
+// The frame's client, or the frame itself when it has none.
+HWND CommandTarget(HWND frame);
+// Moves or sizes the frame with the pointer until button 1 is released.
+BOOL TrackFrame(HWND frame, ULONG flags);
+LONG TitleBarHeight();
+LONG MenuBarHeight();
+
+// ---- menus (menu.cpp)
+MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT PullDownProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool MenuActive();
+// The open pull-down, its menu bar or system menu button.
+bool MenuOwnsWindow(HWND hwnd);
+// Keys while a menu is active go here first; true when used.
+bool MenuKey(const driver::Event& e);
+void CloseMenus();
+// Alt+letter, F10 or a lone Alt from a frame: true when a menu took it.
+bool FrameMenuKey(HWND frame, USHORT flags, USHORT ch, USHORT vk);
+// The system menu's pull-down, opened below the button.
+void OpenSystemMenu(HWND sysMenuButton);
+
+// ---- message box (msgbox.cpp)
+MRESULT MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- modal helpers
+// Disables the owner's top-level window for a modal box; answers what to re-enable.
+HWND DisableOwnerTopLevel(HWND owner);
+
+// Internal class names (registered with the built-in classes).
+inline constexpr const char* kPullDownClass = "#pulldown";
+inline constexpr const char* kMessageBoxClass = "#messagebox";
+
+}  // namespace win

@@ -1,0 +1,11 @@
+// What the input translation and the test hooks need from the menus.
+#pragma once
+#include "core.h"
+
+namespace win {
+
+HWND MenuPullDown();  // the open pull-down, 0 when none
+// A bar item's or pull-down row's rectangle in that window's coordinates.
+bool MenuItemRectOf(HWND menuOrPullDown, ULONG index, RECTL* r);
+
+}  // namespace win
