@@ -61,11 +61,12 @@ void Copy(const Target& dst, const Target& src, Box b, int64_t shiftX, int64_t s
     if (!scratch.empty()) s = static_cast<const uint32_t*>(std::memcpy(scratch.data(), s, n * sizeof *s));
     Combine(RowOf(dst.surface, y) + b.left, s, n, rop);
   };
-  // Moving up (source below the target) must start at the top row.
-  if (same && shiftY < 0)
-    for (int64_t y = b.top - 1; y >= b.bottom; --y) row(y);
-  else
+  // Top row first walks memory forwards; only moving down within one
+  // surface (source above the target) must start at the bottom row.
+  if (same && shiftY > 0)
     for (int64_t y = b.bottom; y < b.top; ++y) row(y);
+  else
+    for (int64_t y = b.top - 1; y >= b.bottom; --y) row(y);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // the next string continues. GpiCharStringPos rectangles are right and top
 // exclusive.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "font.h"
@@ -61,7 +62,7 @@ void Draw(PresentationSpace* ps, const Target& t, LONG n, const char* s, const L
     if (const Glyph* g = GlyphOf(byte)) DrawGlyph(t, *g, penX, baseline, rgb);
     penX += adx ? adx[i] : AdvanceOf(byte);
   }
-  ps->position.x = static_cast<LONG>(penX);
+  ps->position.x = static_cast<LONG>(std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX));
 }
 
 bool ValidString(LONG n, const char* s) { return n >= 0 && (n == 0 || s != nullptr); }

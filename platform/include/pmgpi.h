@@ -1,6 +1,22 @@
 // Graphics: device contexts, presentation spaces, bitmaps, bit-block
 // transfer, colours, lines, boxes, arcs, text and font metrics.
 // Every drawing call is pixel-exact and clipped to its target.
+// What this implementation offers and leaves out:
+// - Device contexts: OD_MEMORY on the "DISPLAY" driver only. Presentation
+//   spaces work in pels (PU_PELS or PU_ARBITRARY), one per context.
+// - Bitmaps keep 32-bit pels whatever cBitCount asks (1, 4, 8, 16, 24, 32),
+//   so colour indexes come back exactly; CBM_INIT reads 1, 4, 8, 24 and 32
+//   bits per pel. A selected bitmap cannot be deleted or selected elsewhere.
+// - GpiBitBlt: three points, or four of equal source and target size (no
+//   stretching); ROP_SRCCOPY, ROP_SRCPAINT, ROP_SRCAND, ROP_SRCINVERT,
+//   ROP_PATCOPY, ROP_ZERO and ROP_ONE; flOptions is ignored.
+// - Colours are the CLR_* indexes (no logical colour tables). GpiBox ignores
+//   corner rounding. GpiFullArc widens the ideal curve by half a pel.
+// - Text: one system font; bytes are code page 437; TA_LEFT, TA_CENTER,
+//   TA_RIGHT and TA_BASE, TA_HALF, TA_BOTTOM, TA_TOP; the current position
+//   moves to the end of the string on the reference row.
+// - WinDrawBitmap copies pels as they are (clrFore and clrBack are unused);
+//   DBM_STRETCH scales by nearest pel.
 #pragma once
 #include "os2def.h"
 
