@@ -69,8 +69,8 @@ void SetErrorFor(ERRORID id) {
 }
 
 namespace testing {
-void SetLastError(ERRORID id, const char* text) { win::SetError(id, text); }
-void ClearLastError() { last = LastError{}; }
+void SetLastError(HAB, ERRORID id, const char* text) { win::SetError(id, text); }
+void ClearLastError(HAB) { last = LastError{}; }
 }  // namespace testing
 
 }  // namespace win

@@ -66,6 +66,7 @@ struct BoxData : WindowData {
 };
 
 std::function<void(HWND)> shownHook;
+std::function<ULONG(const testing::MessageBoxCall&)> answerHook;
 HWND currentBox = 0;
 
 // ---- layout
@@ -383,6 +384,8 @@ HWND CurrentMessageBox() { return Find(currentBox) ? currentBox : 0; }
 
 void OnMessageBoxShown(std::function<void(HWND)> hook) { shownHook = std::move(hook); }
 
+void SetMessageBoxHandler(std::function<ULONG(const MessageBoxCall&)> handler) { answerHook = std::move(handler); }
+
 }  // namespace testing
 
 }  // namespace win
@@ -394,6 +397,10 @@ extern "C" ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PC
   if (!Initialized()) return SetErrorFor(PMERR_INVALID_HAB), MBID_ERROR;
   if (!SetOf(flStyle)) return SetErrorFor(PMERR_INVALID_PARAMETER), MBID_ERROR;
   if (hwndOwner && !Find(hwndOwner)) return SetErrorFor(PMERR_INVALID_HWND), MBID_ERROR;
+  if (answerHook) {
+    return answerHook(testing::MessageBoxCall{hwndParent, hwndOwner, pszText ? pszText : "",
+                                               pszCaption ? pszCaption : "", idWindow, flStyle});
+  }
   CloseMenus();
   BoxSpec spec{flStyle, hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : ""};
   HWND client = 0;
