@@ -142,6 +142,8 @@ using MouseHook = void (*)(const driver::Event& e);
 void SetMouseHook(MouseHook hook);
 // True for the WM_CHAR of an Alt release with no other key since its press.
 bool LoneAltReleased();
+// Where the last mouse event happened (screen, y up) and the buttons it held.
+POINTL LastMouseScreen(uint32_t* buttons);
 
 // ---- focus and activation (focus.cpp)
 void SetFocusTo(HWND hwnd);

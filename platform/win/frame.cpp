@@ -209,8 +209,10 @@ HWND CommandTarget(HWND frame) {
 BOOL TrackFrame(HWND frame, ULONG flags) {
   Window* w = Find(frame);
   if (!IsTopLevel(w) || track.active || !(flags & TF_MOVE)) return FALSE;
+  // The press that started it is the fixed point; later the desktop's
+  // pointer position is followed, which stays right while the window moves.
   uint32_t buttons = 0;
-  POINTL p = GlobalPointer(&buttons);
+  POINTL p = LastMouseScreen(&buttons);
   if (!(buttons & 1)) return TRUE;  // released already: nothing to follow
   track = Track{true, frame, flags & TF_MOVE, p, w->x, w->y, w->cx, w->cy};
   SetMouseHook(TrackHook);

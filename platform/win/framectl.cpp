@@ -95,10 +95,10 @@ void Glyph(HPS hps, RECTL b, USHORT cmd) {
   LONG w = b.xRight - b.xLeft, h = b.yTop - b.yBottom;
   LONG cx = b.xLeft + w / 2, cy = b.yBottom + h / 2, s = std::max<LONG>(w / 4, 2);
   if (cmd == SC_MINIMIZE) {
-    Fill(hps, RECTL{cx - 1, cy - 1, cx + 2, cy + 2}, CLR_BLACK);
+    Fill(hps, RECTL{cx - s, cy - s, cx + s, cy - s + 2}, CLR_BLACK);
   } else if (cmd == SC_MAXIMIZE) {
     Outline(hps, RECTL{cx - s, cy - s, cx + s, cy + s}, CLR_BLACK);
-    HLine(hps, cx - s, cx + s - 1, cy + s - 2, CLR_BLACK);
+    HLine(hps, cx - s, cx + s - 1, cy + s - 2, CLR_BLACK);  // the title of the window it stands for
   } else {
     Outline(hps, RECTL{cx - s, cy - s, cx + s / 2, cy + s / 2}, CLR_BLACK);
     Outline(hps, RECTL{cx - s / 2, cy - s / 2, cx + s, cy + s}, CLR_BLACK);

@@ -25,6 +25,8 @@ struct Input {
   MouseHook hook = nullptr;
   bool loneAlt = false;
   bool loneAltReleased = false;
+  POINTL lastScreen{};  // of the last mouse event, y up
+  uint32_t lastButtons = 0;
 };
 Input in;
 
@@ -77,11 +79,19 @@ bool IsDoubleClick(ClickMemory& m, HWND hwnd, uint32_t time, POINTL at) {
   return dbl;
 }
 
+void Remember(const driver::Event& e) {
+  Window* top = Find(e.window);
+  if (!IsTopLevel(top)) return;
+  POINTL origin = ScreenOrigin(top);
+  in.lastScreen = POINTL{origin.x + e.x, origin.y + top->cy - 1 - e.y};
+  in.lastButtons = e.buttons;
+}
+
 void MouseEvent(const driver::Event& e) {
   Window* top = Find(e.window);
   if (!IsTopLevel(top)) return;
   POINTL origin = ScreenOrigin(top);
-  POINTL screen{origin.x + e.x, origin.y + top->cy - 1 - e.y};
+  POINTL screen = in.lastScreen;
   Window* target = Find(CaptureWindow());
   // A press on the bar that is released over the pull-down lands there.
   if (Window* pull = Find(MenuPullDown()); pull && !target && pull != top && Contains(RectOf(pull), screen.x, screen.y)) {
@@ -189,6 +199,7 @@ void HandleDriverEvent(const driver::Event& e) {
     case T::MouseMove:
     case T::ButtonDown:
     case T::ButtonUp:
+      Remember(e);
       if (in.hook) {
         in.hook(e);
       } else {
@@ -228,6 +239,11 @@ void HandleDriverEvent(const driver::Event& e) {
 }
 
 bool LoneAltReleased() { return in.loneAltReleased; }
+
+POINTL LastMouseScreen(uint32_t* buttons) {
+  if (buttons) *buttons = in.lastButtons;
+  return in.lastScreen;
+}
 
 void ResetInput() { in = Input{}; }
 
