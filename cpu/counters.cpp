@@ -25,6 +25,9 @@ static ULONG counterCount;
 // loop never sees the start of one window with the kind of another.
 static std::atomic<ULONGLONG> window;
 static ULONG windowNumber;
+// The window current when the loops were started: a loop that starts late
+// must still count the windows opened after it was created.
+static ULONG startingWindow;
 static std::atomic<ULONG> stopLoops;
 static std::atomic<ULONG> runningLoops;
 
@@ -74,7 +77,7 @@ static void CounterLoop(ULONG index) {
   COUNTER* counter = &counters[index];
   PinTo(counter->processor);
   SetIdlePriority();
-  ULONG seen = NumberOf(window.load(std::memory_order_acquire));
+  ULONG seen = startingWindow;
   for (ULONGLONG word = NextWindow(seen); word != 0; word = NextWindow(seen)) {
     seen = NumberOf(word);
     if (IsCalibration(word)) DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, PRTYD_MAXIMUM, 0);
@@ -100,11 +103,12 @@ ULONG StartCounters(void) {
   ULONG usable = UsableProcessors(processors);
   stopLoops.store(0, std::memory_order_relaxed);
   counterCount = 0;
+  startingWindow = windowNumber;
   for (ULONG i = 0; i < usable; i++) {
     COUNTER* counter = &counters[counterCount];
     counter->processor = processors[i];
     counter->tagged.store(0, std::memory_order_relaxed);
-    counter->finished.store(NumberOf(window.load(std::memory_order_relaxed)), std::memory_order_relaxed);
+    counter->finished.store(windowNumber, std::memory_order_relaxed);
     runningLoops.fetch_add(1, std::memory_order_relaxed);
     TID tid;
     if (DosCreateThread(&tid, CounterLoop, counterCount, CREATE_READY, 4096) == NO_ERROR)
