@@ -109,5 +109,248 @@ TEST_F(Core, PostFromAnotherThreadWakesTheLoop) {
   EXPECT_TRUE(SequenceIs(SeenBy(w), want));
 }
 
+TEST_F(Core, TimersFireOnTheDriverClockWithoutPilingUp) {
+  HWND w = MakeWindow(HWND_DESKTOP);
+  Drain();
+  ClearSeen();
+  ASSERT_EQ(WinStartTimer(hab, w, 4, 1000), 4u);
+  QMSG q;
+  ASSERT_TRUE(WinGetMsg(hab, &q, 0, 0, 0));  // the manual clock jumps to the due time
+  EXPECT_EQ(q.msg, static_cast<ULONG>(WM_TIMER));
+  EXPECT_EQ(LONGFROMMP(q.mp1), 4u);
+  EXPECT_EQ(q.time, 2000u);
+  driver::headless::AdvanceClock(5500);  // far behind: one WM_TIMER, then a period later
+  ASSERT_TRUE(WinGetMsg(hab, &q, 0, 0, 0));
+  EXPECT_EQ(q.time, 7500u);
+  ASSERT_TRUE(WinGetMsg(hab, &q, 0, 0, 0));
+  EXPECT_EQ(q.time, 8500u);
+  EXPECT_TRUE(WinStopTimer(hab, w, 4));
+  EXPECT_FALSE(WinStopTimer(hab, w, 4));
+  EXPECT_FALSE(WinPeekMsg(hab, &q, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+TEST_F(Core, PaintComesOnlyWhenTheQueueIsEmpty) {
+  HWND w = MakeWindow(HWND_DESKTOP);
+  Drain();
+  ClearSeen();
+  WinInvalidateRect(w, nullptr, FALSE);
+  WinPostMsg(w, WM_USER, MPVOID, MPVOID);
+  WinPostMsg(w, WM_USER + 1, MPVOID, MPVOID);
+  Drain();
+  const Step want[] = {
+      {WM_USER, kPosted},
+      {WM_USER + 1, kPosted},
+      {WM_PAINT, kPosted},  // after both posts
+      kEnd,
+  };
+  EXPECT_TRUE(SequenceIs(SeenBy(w), want));
+  ClearSeen();
+  Drain();  // validated: no second paint
+  EXPECT_TRUE(SeenBy(w).empty());
+}
+
+TEST_F(Core, PaintUpdateRectIsTheUnionAndBeginPaintValidates) {
+  HWND w = MakeWindow(HWND_DESKTOP);
+  Drain();
+  driver::headless::ClearPresents();
+  RECTL a{10, 10, 20, 20}, b{30, 5, 40, 15};
+  WinInvalidateRect(w, &a, FALSE);
+  WinInvalidateRect(w, &b, FALSE);
+  RECTL update;
+  HPS hps = WinBeginPaint(w, NULLHANDLE, &update);
+  EXPECT_EQ(update.xLeft, 10);
+  EXPECT_EQ(update.yBottom, 5);
+  EXPECT_EQ(update.xRight, 40);
+  EXPECT_EQ(update.yTop, 20);
+  RECTL r{0, 0, 100, 80};
+  WinFillRect(hps, &r, CLR_RED);
+  WinEndPaint(hps);
+  EXPECT_EQ(PelAt(w, 0, 0), 0xFF0000u);
+  QMSG q;
+  EXPECT_FALSE(WinPeekMsg(hab, &q, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST_F(Core, ChildPaintsInItsOwnCoordinatesClippedToItsParent) {
+  HWND parent = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 80);
+  HWND child = MakeWindow(parent, WS_VISIBLE, 50, 40, 100, 100, 2);
+  Drain();
+  driver::headless::ClearPresents();
+  HPS hps = WinGetPS(child);
+  RECTL all{0, 0, 200, 200};
+  WinFillRect(hps, &all, CLR_BLUE);
+  WinReleasePS(hps);
+  auto presents = driver::headless::Presents();  // only the child's visible part
+  ASSERT_EQ(presents.size(), 1u);
+  EXPECT_EQ(presents[0].x, 50);
+  EXPECT_EQ(presents[0].y, 0);
+  EXPECT_EQ(presents[0].w, 50);
+  EXPECT_EQ(presents[0].h, 40);
+  EXPECT_EQ(PelAt(parent, 50, 40), 0x0000FFu);
+  EXPECT_EQ(PelAt(parent, 99, 79), 0x0000FFu);
+  EXPECT_NE(PelAt(parent, 49, 40), 0x0000FFu);
+  EXPECT_NE(PelAt(parent, 50, 39), 0x0000FFu);
+}
+
+TEST_F(Core, MouseMessagesCarryWindowCoordinatesAndDoubleClicks) {
+  HWND parent = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 200, 200);
+  HWND child = MakeWindow(parent, WS_VISIBLE, 20, 30, 100, 100, 2);
+  Drain();
+  ClearSeen();
+  PushMouse(driver::EventType::MouseMove, child, 5, 7);
+  Click(child, 5, 7);            // DOWN, UP
+  Click(child, 6, 8);            // DBLCLK instead of DOWN, UP
+  Click(child, 6, 8);            // a third press starts over
+  driver::headless::AdvanceClock(600);
+  Click(child, 6, 8);            // after the double-click time: DOWN
+  Click(child, 6, 8, 2);         // button 2
+  driver::headless::PushButtonDown(parent, 26, 200 - 1 - 37, 2);  // same place, through the driver directly
+  Drain();
+  const Step want[] = {
+      {WM_MOUSEMOVE, kPosted, MAKEULONG(5, 7), 0},
+      {WM_BUTTON1DOWN, kPosted, MAKEULONG(5, 7), 0},
+      {WM_BUTTON1UP, kPosted, MAKEULONG(5, 7), 0},
+      {WM_BUTTON1DBLCLK, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON1UP, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON1DOWN, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON1UP, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON1DOWN, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON1UP, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON2DOWN, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON2UP, kPosted, MAKEULONG(6, 8), 0},
+      {WM_BUTTON2DBLCLK, kPosted, MAKEULONG(6, 7), 0},
+      kEnd,
+  };
+  std::vector<Seen> mouse;
+  for (const auto& s : SeenBy(child)) {
+    if (s.msg >= WM_MOUSEMOVE && s.msg <= WM_BUTTON3DBLCLK) mouse.push_back(s);
+  }
+  EXPECT_TRUE(SequenceIs(mouse, want));
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME), 500);
+}
+
+TEST_F(Core, DoubleClickNeedsTheSamePlace) {
+  HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 200, 200);
+  Drain();
+  ClearSeen();
+  Click(w, 10, 10);
+  Click(w, 15, 10);  // 5 pels away: a new click
+  Drain();
+  int downs = 0;
+  for (const auto& s : SeenBy(w)) downs += s.msg == WM_BUTTON1DOWN;
+  EXPECT_EQ(downs, 2);
+}
+
+TEST_F(Core, MouseMoveDefaultSetsTheArrowAndCaptureKeepsMessages) {
+  HWND a = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 200, 200);
+  HWND b = MakeWindow(a, WS_VISIBLE, 0, 0, 50, 50, 2);
+  Drain();
+  WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_SIZENS, FALSE));
+  EXPECT_EQ(driver::headless::CurrentCursor(), driver::Cursor::SizeNS);
+  WinSetCapture(HWND_DESKTOP, b);
+  EXPECT_TRUE(driver::headless::PointerCaptured());
+  ClearSeen();
+  PushMouse(driver::EventType::MouseMove, a, 120, 100);
+  Drain();
+  const Step want[] = {{WM_MOUSEMOVE, kPosted, MAKEULONG(120, 100), 0}, kEnd};
+  EXPECT_TRUE(SequenceIs(SeenBy(b), want));
+  EXPECT_EQ(driver::headless::CurrentCursor(), driver::Cursor::Arrow);
+  WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  EXPECT_FALSE(driver::headless::PointerCaptured());
+}
+
+TEST_F(Core, KeysGoToTheFocusAndF1BecomesHelp) {
+  HWND client = 0;
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER, &client);
+  Drain();
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+  ClearSeen();
+  driver::headless::PushKeyDown(frame, 'a');
+  driver::headless::PushKeyDown(frame, driver::KeyEnter);
+  driver::headless::PushKeyDown(frame, driver::KeyF1);
+  Drain();
+  const Step want[] = {
+      {WM_CHAR, kPosted, KC_CHAR | KC_SCANCODE | (1u << 16), 'a'},
+      {WM_CHAR, kPosted, KC_CHAR | KC_VIRTUALKEY | KC_SCANCODE | (1u << 16), MAKEULONG('\r', VK_NEWLINE)},
+      {WM_HELP, kPosted, 0, MAKEULONG(CMDSRC_ACCELERATOR, FALSE)},
+      kEnd,
+  };
+  EXPECT_TRUE(SequenceIs(SeenBy(client), want));
+}
+
+TEST_F(Core, SetParentToObjectHidesAndBackRestores) {
+  HWND parent = MakeWindow(HWND_DESKTOP);
+  HWND child = MakeWindow(parent, WS_VISIBLE, 0, 0, 10, 10, 7);
+  ASSERT_TRUE(WinSetParent(child, HWND_OBJECT, FALSE));
+  EXPECT_EQ(WinWindowFromID(parent, 7), 0u);
+  EXPECT_FALSE(WinIsWindowVisible(child));
+  EXPECT_EQ(WinQueryWindow(child, QW_PARENT), HWND_OBJECT);
+  ASSERT_TRUE(WinSetParent(child, parent, TRUE));
+  EXPECT_EQ(WinWindowFromID(parent, 7), child);
+  EXPECT_TRUE(WinIsWindowVisible(child));
+  EXPECT_FALSE(WinSetParent(parent, child, FALSE));  // no cycles
+}
+
+TEST_F(Core, ZOrderAndTreeQueries) {
+  HWND parent = MakeWindow(HWND_DESKTOP);
+  HWND first = MakeWindow(parent, WS_VISIBLE, 0, 0, 10, 10, 1);
+  HWND second = MakeWindow(parent, WS_VISIBLE, 0, 0, 10, 10, 2);  // HWND_TOP: above the first
+  EXPECT_EQ(WinQueryWindow(parent, QW_TOP), second);
+  EXPECT_EQ(WinQueryWindow(second, QW_NEXT), first);
+  EXPECT_EQ(WinQueryWindow(first, QW_PREV), second);
+  EXPECT_EQ(WinQueryWindow(parent, QW_BOTTOM), first);
+  WinSetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  EXPECT_EQ(WinQueryWindow(parent, QW_TOP), first);
+  POINTL p{5, 5};
+  EXPECT_EQ(WinWindowFromPoint(parent, &p, TRUE), first);
+  POINTL q{5, 5};
+  WinMapWindowPoints(first, HWND_DESKTOP, &q, 1);
+  EXPECT_EQ(q.x, 5);
+  EXPECT_EQ(q.y, 5);
+}
+
+TEST_F(Core, WindowWordsTextAndEnable) {
+  HWND w = MakeWindow(HWND_DESKTOP);
+  EXPECT_TRUE(WinSetWindowULong(w, 4, 0xdeadbeef));
+  EXPECT_EQ(WinQueryWindowULong(w, 4), 0xdeadbeefu);
+  EXPECT_FALSE(WinSetWindowULong(w, 8, 1));  // beyond the class's 8 bytes
+  int x;
+  WinSetWindowPtr(w, 0, &x);
+  EXPECT_EQ(WinQueryWindowPtr(w, 0), &x);
+  char buf[4];
+  WinSetWindowText(w, "Lodestat");
+  EXPECT_EQ(WinQueryWindowText(w, sizeof buf, buf), 3);
+  EXPECT_STREQ(buf, "Lod");
+  WinEnableWindow(w, FALSE);
+  EXPECT_FALSE(WinIsWindowEnabled(w));
+  ClearSeen();
+  Click(w, 5, 5);
+  Drain();
+  for (const auto& s : SeenBy(w)) EXPECT_NE(s.msg, static_cast<ULONG>(WM_BUTTON1DOWN));
+}
+
+TEST_F(Core, SystemValues) {
+  driver::headless::Reset();
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1280);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 1024);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER), 1);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXICON), 64);
+  EXPECT_GT(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
+}
+
+TEST(Initialize, FailureAnswersZeroWithOneLineOnStderr) {
+  driver::Select("headless");
+  driver::headless::Reset();
+  driver::headless::FailOpen("no X server");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(WinInitialize(0), 0u);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "lodestat: cannot open display: no X server\n");
+  driver::headless::FailOpen(nullptr);
+  HAB hab = WinInitialize(0);
+  EXPECT_NE(hab, 0u);
+  EXPECT_TRUE(WinTerminate(hab));
+}
+
 }  // namespace
 }  // namespace wintest
