@@ -1,0 +1,175 @@
+// The drive calls: the current disk and the drive map, allocation and volume
+// information, and the file-system attachment.
+#include <os2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "dos/fsprobe.h"
+#include "dos/fsworker.h"
+#include "dos/testing.h"
+
+namespace dos {
+namespace {
+
+constexpr ULONG kCurrentDrive = 3;  // C:, the file system of "/"
+constexpr size_t kLabelMax = 11;
+
+std::atomic<ULONG> flagsAtLastQuery{FERR_ENABLEHARDERR};
+
+// The 32-bit fields must hold the truth of any volume: the unit grows by
+// powers of two until the unit count fits (16 TiB of 4-KiB blocks are 2^31
+// units of 8 KiB). Sizes stay exact unless a halving drops an odd unit.
+FSALLOCATE ScaleAllocation(const Probe& probe) {
+  uint64_t unitBytes = probe.unitBytes, units = probe.units, free = std::min(probe.unitsFree, probe.units);
+  while (units > UINT32_MAX) unitBytes <<= 1, units >>= 1, free >>= 1;
+  FSALLOCATE alloc{};
+  alloc.idFileSystem = probe.fsid;
+  alloc.cUnit = static_cast<ULONG>(units);
+  alloc.cUnitAvail = static_cast<ULONG>(free);
+  if (unitBytes % 512 == 0) {
+    alloc.cbSector = 512;
+    alloc.cSectorUnit = static_cast<ULONG>(unitBytes / 512);
+  } else if (unitBytes <= UINT16_MAX) {
+    alloc.cbSector = static_cast<USHORT>(unitBytes);
+    alloc.cSectorUnit = 1;
+  } else {
+    alloc.cbSector = 1;
+    alloc.cSectorUnit = static_cast<ULONG>(unitBytes);
+  }
+  return alloc;
+}
+
+// The first 32 bits of the UUID: "1234abcd-..." and FAT's "1234-ABCD" both give 0x1234abcd.
+ULONG SerialFromUuid(const std::string& uuid) {
+  ULONG serial = 0;
+  int digits = 0;
+  for (char c : uuid) {
+    if (c == '-') continue;
+    if (!std::isxdigit(static_cast<unsigned char>(c)) || digits == 8) break;
+    serial = serial << 4 | static_cast<ULONG>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+    ++digits;
+  }
+  return digits == 8 ? serial : 0;
+}
+
+// At most 11 bytes, never cutting a UTF-8 character in two.
+size_t LabelLength(const std::string& label) {
+  if (label.size() <= kLabelMax) return label.size();
+  size_t length = kLabelMax;
+  while (length > 0 && (static_cast<unsigned char>(label[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
+
+FSINFO VolumeInfo(const Probe& probe) {
+  FSINFO info{};
+  info.ulVSN = SerialFromUuid(probe.uuid);
+  size_t length = LabelLength(probe.label);
+  info.vol.cch = static_cast<BYTE>(length);
+  std::memcpy(info.vol.szVolLabel, probe.label.data(), length);
+  return info;
+}
+
+APIRET Query(ULONG drive, bool volume, Probe* probe) {
+  if (drive == 0) drive = kCurrentDrive;
+  Drive entry;
+  if (!FindDrive(drive, &entry)) return ERROR_INVALID_DRIVE;
+  APIRET rc = RunOnDriveWorker(drive, [drive, entry, volume] { return ProbeDrive(drive, entry, volume); }, probe);
+  return rc != NO_ERROR ? rc : probe->rc;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// FSQBUFFER2: the three strings follow the four lengths, each with its zero.
+APIRET FillAttach(ULONG drive, const MountEntry& mount, PFSQBUFFER2 out, PULONG pcb) {
+  const bool remote = IsRemoteFileSystem(mount.fsType);
+  const std::string name = std::string(1, static_cast<char>('A' + drive - 1)) + ":";
+  const std::string fsd = Upper(mount.fsType);
+  const std::string data = remote ? mount.source : std::string();
+  const size_t header = offsetof(FSQBUFFER2, szName);
+  const size_t needed = header + name.size() + 1 + fsd.size() + 1 + data.size() + 1;
+  if (*pcb < needed || fsd.size() > UINT16_MAX || data.size() > UINT16_MAX) {
+    *pcb = static_cast<ULONG>(needed);
+    return ERROR_BUFFER_OVERFLOW;
+  }
+  out->iType = remote ? FSAT_REMOTEDRV : FSAT_LOCALDRV;
+  out->cbName = static_cast<USHORT>(name.size());
+  out->cbFSDName = static_cast<USHORT>(fsd.size());
+  out->cbFSAData = static_cast<USHORT>(data.size());
+  char* text = reinterpret_cast<char*>(out) + header;
+  for (const std::string* part : {&name, &fsd, &data}) {
+    std::memcpy(text, part->c_str(), part->size() + 1);
+    text += part->size() + 1;
+  }
+  *pcb = static_cast<ULONG>(needed);
+  return NO_ERROR;
+}
+
+ULONG DriveFromName(PCSZ name) {
+  if (name == nullptr || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0') return 0;
+  return static_cast<ULONG>(std::toupper(static_cast<unsigned char>(name[0])) - 'A' + 1);
+}
+
+}  // namespace
+
+namespace testing {
+
+ULONG HardErrorFlagsAtLastQuery() { return flagsAtLastQuery.load(); }
+
+void UseSystemMounts() {
+  ClearFsAnswers();
+  ResetMountSource();
+}
+
+}  // namespace testing
+}  // namespace dos
+
+using namespace dos;
+
+extern "C" APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
+  if (pdisknum == nullptr || plogical == nullptr) return ERROR_INVALID_PARAMETER;
+  *pdisknum = kCurrentDrive;
+  *plogical = TheDriveMap().bitmap;
+  return NO_ERROR;
+}
+
+extern "C" APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
+  flagsAtLastQuery.store(testing::HardErrorFlags());
+  if (infolevel != FSIL_ALLOC && infolevel != FSIL_VOLSER) return ERROR_INVALID_LEVEL;
+  const size_t needed = infolevel == FSIL_ALLOC ? offsetof(FSALLOCATE, cbSector) + sizeof(USHORT) : sizeof(FSINFO);
+  if (pBuf == nullptr || cbBuf < needed) return ERROR_BUFFER_OVERFLOW;
+  Probe probe;
+  if (APIRET rc = Query(disknum, infolevel == FSIL_VOLSER, &probe)) return rc;
+  if (infolevel == FSIL_ALLOC) {
+    FSALLOCATE alloc = ScaleAllocation(probe);
+    std::memcpy(pBuf, &alloc, std::min<size_t>(cbBuf, sizeof alloc));
+  } else {
+    FSINFO info = VolumeInfo(probe);
+    std::memcpy(pBuf, &info, sizeof info);
+  }
+  return NO_ERROR;
+}
+
+extern "C" APIRET DosQueryFSAttach(PCSZ pszDeviceName, ULONG ulOrdinal, ULONG ulFSAInfoLevel, PFSQBUFFER2 pfsqb,
+                                   PULONG pcbBuffLength) {
+  ULONG drive;
+  if (ulFSAInfoLevel == FSAIL_DRVNUMBER)
+    drive = ulOrdinal;
+  else if (ulFSAInfoLevel == FSAIL_QUERYNAME)
+    drive = DriveFromName(pszDeviceName);
+  else
+    return ERROR_INVALID_LEVEL;
+  if (pfsqb == nullptr || pcbBuffLength == nullptr) return ERROR_INVALID_PARAMETER;
+  Drive entry;
+  if (!FindDrive(drive, &entry)) return ERROR_INVALID_DRIVE;
+  MountEntry mount = entry.mount;
+  // A floppy has a file system only while a medium is mounted.
+  if (entry.floppy >= 0 && !LiveMount(entry, &mount)) return ERROR_NOT_READY;
+  return FillAttach(drive, mount, pfsqb, pcbBuffLength);
+}
