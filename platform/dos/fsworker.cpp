@@ -26,21 +26,35 @@ struct Worker {
   std::mutex mutex;
   std::condition_variable changed;
   bool busy = false;
-  std::function<void()> job;
+  std::function<Probe()> probe;
+  std::shared_ptr<Slot> slot;  // set while a query waits for the worker to start
   std::atomic<uint32_t> probes{0};
 };
 
+void Publish(Slot& slot, Probe answer) {
+  std::lock_guard lock(slot.mutex);
+  slot.answer = std::move(answer);
+  slot.finished = true;
+  slot.done.notify_all();
+}
+
+// The drive is free again before the answer is out, so the caller's next
+// query never finds it busy with the one just answered.
 void Serve(Worker* worker) {
   std::unique_lock lock(worker->mutex);
   for (;;) {
-    worker->changed.wait(lock, [worker] { return bool(worker->job); });
-    std::function<void()> job = std::move(worker->job);
-    worker->job = nullptr;
+    worker->changed.wait(lock, [worker] { return worker->slot != nullptr; });
+    std::function<Probe()> probe = std::move(worker->probe);
+    std::shared_ptr<Slot> slot = std::move(worker->slot);
+    worker->slot = nullptr;
     lock.unlock();
-    job();
+    Probe answer = probe();
     lock.lock();
     worker->busy = false;
     worker->changed.notify_all();
+    lock.unlock();
+    Publish(*slot, std::move(answer));
+    lock.lock();
   }
 }
 
@@ -66,13 +80,8 @@ APIRET RunOnDriveWorker(ULONG drive, const std::function<Probe()>& probe, Probe*
     std::lock_guard lock(worker->mutex);
     if (worker->busy) return ERROR_NOT_READY;
     worker->busy = true;
-    worker->job = [probe, slot] {
-      Probe answer = probe();
-      std::lock_guard slotLock(slot->mutex);
-      slot->answer = std::move(answer);
-      slot->finished = true;
-      slot->done.notify_all();
-    };
+    worker->probe = probe;
+    worker->slot = slot;
     ++worker->probes;
     worker->changed.notify_all();
   }
