@@ -19,6 +19,7 @@ class ClientTest : public ProgramTest {
     answer.unitsFree = 250;
     dos::testing::SetFsAnswer(3, answer);
     ASSERT_EQ(LoadSettings(anchorBlock), 0u);
+    boxes.clear();
     calibration = 80000;  // no wait for a sampler in the first tick
     calibrationCopy = 80000.0;
     ASSERT_TRUE(WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0));
@@ -184,4 +185,15 @@ TEST_F(ClientTest, ExitClosesThroughTheDefaultProcedure) {
   EXPECT_EQ(msg.hwnd, clientWindow);
   WinDispatchMsg(anchorBlock, &msg);
   EXPECT_FALSE(WinGetMsg(anchorBlock, &msg, NULLHANDLE, 0, 0)) << "WM_CLOSE became WM_QUIT";
+}
+
+TEST_F(ClientTest, FrameSitsAtItsStoredPlaceOnTheScreen) {
+  driver::headless::WindowInfo native = driver::headless::Window(frameWindow);
+  ASSERT_TRUE(native.exists);
+  EXPECT_TRUE(native.visible);
+  EXPECT_EQ(native.title, "Lodestat");
+  EXPECT_EQ(native.x, 2);
+  EXPECT_EQ(native.w, 320);
+  EXPECT_EQ(native.h, 512);
+  EXPECT_EQ(native.y, 1024 - 2 - 512) << "bottom edge 2 pels above the screen's";
 }

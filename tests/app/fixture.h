@@ -59,6 +59,8 @@ class ProgramTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
+
+ public:
   // Writes a key of the profile in `path` directly, as an earlier run would have.
   static void Store(const std::string& path, PCSZ key, const void* data, ULONG size) {
     HINI ini = PrfOpenProfile(0, path.c_str());
