@@ -55,6 +55,9 @@ struct Window {
   bool destroying = false;
   // Top-level windows only.
   std::unique_ptr<gpi::Surface> surface;
+  bool native = false;  // the driver's window exists; made at the first show
+  std::vector<uint32_t> icon;
+  int32_t iconW = 0, iconH = 0;
   bool minimized = false;
   bool maximized = false;
   LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
@@ -97,6 +100,9 @@ POINTL OriginInTopLevel(const Window* w);  // the window's (0, 0) on its top-lev
 RECTL VisibleRectInTopLevel(const Window* w);
 POINTL ScreenOrigin(const Window* w);  // screen coordinates, y up
 void SyncNativeRect(Window* top);
+// The driver's window, made where the window is now when it is first shown.
+void EnsureNative(Window* top);
+void SetNativeIcon(Window* top, const uint32_t* argb, int32_t w, int32_t h);
 void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy);
 RECTL Intersect(RECTL a, RECTL b);
 RECTL Union(RECTL a, RECTL b);

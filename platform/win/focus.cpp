@@ -41,7 +41,7 @@ void Activate(HWND top) {
   Window* t = Find(top);
   if (!t) return;
   RaiseInZOrder(t, HWND_TOP);
-  D().raise_window(top);
+  if (t->native) D().raise_window(top);
   Send(t, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMHWND(old));
   if (!IsDescendant(fs.focus, top)) SetFocusTo(top);
 }

@@ -76,7 +76,7 @@ void CreateControls(HWND hwnd, const FRAMECDATA* cd, PCSZ title) {
   }
   res::Image icon;
   if ((fl & FCF_ICON) && res::LoadImage(f->hmod, RT_POINTER, f->idResources, &icon) && !icon.argb.empty()) {
-    D().set_icon(hwnd, icon.argb.data(), icon.width, icon.height);
+    SetNativeIcon(w, icon.argb.data(), icon.width, icon.height);
   }
 }
 

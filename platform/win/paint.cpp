@@ -93,7 +93,7 @@ Window* NextWindowToPaint(HWND filter) {
 }
 
 void PresentTopLevel(Window* top, RECTL r) {
-  if (!top || !top->surface) return;
+  if (!top || !top->surface || !top->native) return;
   const gpi::Surface& s = *top->surface;
   r = Intersect(r, RECTL{0, 0, s.width, s.height});
   if (IsEmpty(r)) return;

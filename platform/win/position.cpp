@@ -13,9 +13,9 @@ ULONG ApplyMinMax(Window* w, LONG* x, LONG* y, LONG* cx, LONG* cy, ULONG fl) {
   if ((fl & SWP_MINIMIZE) && !w->minimized) {
     w->minimized = true;
     w->style |= WS_MINIMIZED;
-    D().minimize_window(w->hwnd);
+    if (w->native) D().minimize_window(w->hwnd);
   } else if ((fl & SWP_MAXIMIZE) && !w->maximized) {
-    if (w->minimized) D().restore_window(w->hwnd);
+    if (w->minimized && w->native) D().restore_window(w->hwnd);
     w->minimized = false;
     w->style &= ~WS_MINIMIZED;
     w->restoreX = w->x, w->restoreY = w->y, w->restoreCx = w->cx, w->restoreCy = w->cy;
@@ -27,7 +27,7 @@ ULONG ApplyMinMax(Window* w, LONG* x, LONG* y, LONG* cx, LONG* cy, ULONG fl) {
     if (w->minimized) {
       w->minimized = false;
       w->style &= ~WS_MINIMIZED;
-      D().restore_window(w->hwnd);
+      if (w->native) D().restore_window(w->hwnd);
     } else if (w->maximized) {
       w->maximized = false;
       w->style &= ~WS_MAXIMIZED;
@@ -68,7 +68,10 @@ void ShowOrHide(Window* w, bool show) {
   } else {
     w->style &= ~WS_VISIBLE;
   }
-  if (IsTopLevel(w)) D().show_window(hwnd, show);
+  if (IsTopLevel(w)) {
+    if (show) EnsureNative(w);
+    if (w->native) D().show_window(hwnd, show);
+  }
   Send(w, WM_SHOW, MPFROMLONG(show ? TRUE : FALSE), MPVOID);
   if (!(w = Find(hwnd))) return;
   if (show) InvalidateWindow(w, nullptr, true);
@@ -135,7 +138,7 @@ POINTL ScreenOrigin(const Window* w) {
 }
 
 void SyncNativeRect(Window* top) {
-  if (!top->surface) return;
+  if (!top->native) return;
   int32_t w = std::max<LONG>(top->cx, 1), h = std::max<LONG>(top->cy, 1);
   D().set_window_rect(top->hwnd, top->x, ScreenHeight() - top->y - h, w, h);
 }
@@ -181,7 +184,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
   if (!(w = Find(hwnd))) return TRUE;
   if ((fl & SWP_ZORDER) && hwndInsertBehind != hwnd) {
     RaiseInZOrder(w, hwndInsertBehind);
-    if (IsTopLevel(w) && hwndInsertBehind == HWND_TOP) D().raise_window(hwnd);
+    if (IsTopLevel(w) && w->native && hwndInsertBehind == HWND_TOP) D().raise_window(hwnd);
     if (!IsTopLevel(w)) InvalidateWindow(w, nullptr, true);
   }
   if (fl & (SWP_SHOW | SWP_HIDE)) ShowOrHide(w, (fl & SWP_SHOW) != 0);

@@ -70,19 +70,18 @@ void RemoveChild(Window* parent, HWND child) {
   std::erase(c, child);
 }
 
-// The native window of a new or re-parented top-level window.
+// The surface of a new or re-parented top-level window; the driver's
+// window follows at the first show, so it is never moved while unmapped.
 void MakeNative(Window* w) {
   w->surface = std::make_unique<gpi::Surface>();
   w->surface->Resize(std::max<LONG>(w->cx, 1), std::max<LONG>(w->cy, 1));
-  POINTL o = ScreenOrigin(w);
-  D().create_window(w->hwnd, o.x, ScreenHeight() - o.y - std::max<LONG>(w->cy, 1), std::max<LONG>(w->cx, 1),
-                    std::max<LONG>(w->cy, 1), w->text.c_str());
 }
 
 void DropNative(Window* w) {
   if (!w->surface) return;
   ForgetPaints(w);
-  D().destroy_window(w->hwnd);
+  if (w->native) D().destroy_window(w->hwnd);
+  w->native = false;
   w->surface.reset();
 }
 
@@ -151,6 +150,20 @@ void ResetTree() {
   Window* desk = Desktop();
   desk->cx = ScreenWidth();
   desk->cy = ScreenHeight();
+}
+
+void EnsureNative(Window* w) {
+  if (w->native || !w->surface) return;
+  POINTL o = ScreenOrigin(w);
+  int32_t cx = std::max<LONG>(w->cx, 1), cy = std::max<LONG>(w->cy, 1);
+  w->native = D().create_window(w->hwnd, o.x, ScreenHeight() - o.y - cy, cx, cy, w->text.c_str());
+  if (w->native && !w->icon.empty()) D().set_icon(w->hwnd, w->icon.data(), w->iconW, w->iconH);
+}
+
+void SetNativeIcon(Window* w, const uint32_t* argb, int32_t cx, int32_t cy) {
+  w->icon.assign(argb, argb + size_t(cx) * size_t(cy));
+  w->iconW = cx, w->iconH = cy;
+  if (w->native) D().set_icon(w->hwnd, argb, cx, cy);
 }
 
 void DestroyAllWindows() {
@@ -293,7 +306,7 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
   if (wasTop && !IsTopLevel(w)) DropNative(w);
   if (!wasTop && IsTopLevel(w)) {
     MakeNative(w);
-    if (w->style & WS_VISIBLE) D().show_window(hwnd, true);
+    if (w->style & WS_VISIBLE) EnsureNative(w), D().show_window(hwnd, true);
   }
   if (hwndNewParent == HWND_OBJECT) ForgetFocusWindow(hwnd);
   if (fRedraw) InvalidateWindow(w, nullptr, true);
@@ -339,7 +352,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
   Window* w = FindOrFail(hwnd);
   if (!w) return FALSE;
   w->text = pszText ? pszText : "";
-  if (IsTopLevel(w) && w->surface) D().set_title(hwnd, w->text.c_str());
+  if (IsTopLevel(w) && w->native) D().set_title(hwnd, w->text.c_str());
   Send(w, kMsgTextChanged, MPVOID, MPVOID);
   if ((w = Find(hwnd))) InvalidateWindow(w, nullptr, false);
   return TRUE;

@@ -218,3 +218,20 @@ TEST_F(Box, SavePicture) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(WinTest, FrameCreatedAfterABoxIsPlacedWhereAsked) {
+  win::testing::OnMessageBoxShown([&](HWND) { Key(driver::KeyEnter); });
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "first start", "", 1, MB_OK | MB_INFORMATION);
+  HWND client = 0;
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER, &client, 2, 2, 320, 512);
+  Drain();
+  driver::headless::WindowInfo info = driver::headless::Window(frame);
+  EXPECT_EQ(info.x, 2);
+  EXPECT_EQ(info.y, 1024 - 2 - 512);
+}
+
+}  // namespace
+}  // namespace wintest
