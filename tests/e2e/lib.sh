@@ -27,11 +27,20 @@ start() {
   lodestat_pid=$!
 }
 
+# find_window NAME: the id of a visible window of ours titled NAME, if any.
+find_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+  done
+  return 0
+}
+
 # wait_window NAME: prints the id of the visible window titled NAME.
 wait_window() {
   local name=$1 id
   for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+    id=$(find_window "$name")
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$lodestat_pid" 2>/dev/null || fail "lodestat ended while waiting for window '$name'"
     sleep 0.1

@@ -103,12 +103,27 @@ void SetWindowRect(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
   }
 }
 
+// X11 places a window where it was created when it is first mapped, whatever
+// it was moved to while hidden: the place is given again once it shows.
 void ShowWindow(uint32_t id, bool show) {
-  if (SDL_Window* window = Find(id)) show ? SDL_ShowWindow(window) : SDL_HideWindow(window);
+  SDL_Window* window = Find(id);
+  if (!window) return;
+  if (!show) {
+    SDL_HideWindow(window);
+    return;
+  }
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_ShowWindow(window);
+  SDL_SetWindowPosition(window, x, y);
 }
 
 void RaiseWindow(uint32_t id) {
-  if (SDL_Window* window = Find(id)) SDL_RaiseWindow(window);
+  if (SDL_Window* window = Find(id)) {
+    SDL_RaiseWindow(window);
+    // Without a window manager raising gives no keyboard; ask for it.
+    SDL_SetWindowInputFocus(window);
+  }
 }
 
 void SetTitle(uint32_t id, const char* title) {
