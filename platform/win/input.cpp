@@ -25,11 +25,16 @@ struct Input {
   MouseHook hook = nullptr;
   bool loneAlt = false;
   bool loneAltReleased = false;
+  // The desktop replays held keys to a window as it gains the focus; an Alt
+  // pressed at that moment is no tap of the user's.
+  uint32_t focusTime = 0;
+  bool focusSeen = false;
   POINTL lastScreen{};  // of the last mouse event, y up
   uint32_t lastButtons = 0;
 };
 Input in;
 
+constexpr uint32_t kReplayMs = 50;
 constexpr ULONG kDownMsg[3] = {WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
 constexpr ULONG kUpMsg[3] = {WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP};
 constexpr ULONG kDblMsg[3] = {WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK};
@@ -133,7 +138,8 @@ void KeyEvent(const driver::Event& e) {
   bool up = e.type == driver::EventType::KeyUp;
   in.loneAltReleased = false;
   if (e.key == driver::KeyAlt) {
-    if (!up) in.loneAlt = true;
+    bool replayed = in.focusSeen && e.time - in.focusTime <= kReplayMs;
+    if (!up) in.loneAlt = !replayed;
     if (up) in.loneAltReleased = in.loneAlt, in.loneAlt = false;
   } else if (!up) {
     in.loneAlt = false;
@@ -220,6 +226,7 @@ void HandleDriverEvent(const driver::Event& e) {
       if (IsTopLevel(top)) PresentTopLevel(top, RECTL{0, 0, top->cx, top->cy});
       break;
     case T::FocusGained:
+      in.focusTime = e.time, in.focusSeen = true;
       if (IsTopLevel(top) && !MenuOwnsWindow(e.window) && IsEnabledForInput(top)) Activate(e.window);
       break;
     case T::FocusLost:

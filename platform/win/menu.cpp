@@ -74,7 +74,11 @@ void DestroyPull() {
   HWND pull = mm.pull;
   mm.pull = 0;
   mm.open = -1;
-  if (pull) WinDestroyWindow(pull);
+  if (!pull) return;
+  WinDestroyWindow(pull);
+  // The pull-down had the keyboard; the desktop may not hand it back.
+  Window* top = TopLevelOf(Find(mm.frame));
+  if (top && top->native) D().raise_window(top->hwnd);
 }
 
 LONG PullWidth(const std::vector<res::MenuItem>& items) {

@@ -93,6 +93,18 @@ TEST_F(Menu, LoneAltEntersTheBarAndEscapeLeavesWithoutACommand) {
   EXPECT_TRUE(charSeen);
 }
 
+TEST_F(Menu, AfterEscapingAClickedMenuAltMnemonicStillWorks) {
+  ClickItem(bar, 0);
+  Key(driver::KeyEscape);
+  Key(driver::KeyEscape);
+  driver::headless::PushKeyDown(frame, 's', driver::ModAlt);
+  driver::headless::PushKeyUp(frame, 's', driver::ModAlt);
+  Key('x');
+  Drain();
+  const Step want[] = {{WM_COMMAND, kPosted, 10, MAKEULONG(CMDSRC_MENU, FALSE)}, kEnd};
+  EXPECT_TRUE(SequenceIs(Commands(), want));
+}
+
 TEST_F(Menu, PressOutsideClosesWithoutCommand) {
   ClickItem(bar, 1);
   ASSERT_NE(win::testing::OpenPullDown(), 0u);
