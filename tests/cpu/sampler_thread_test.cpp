@@ -67,11 +67,11 @@ TEST_F(SamplerThreadTest, CalibratesAtStartWithoutStoredCalibration) {
   StartSampler();
   ASSERT_TRUE(WaitForSeconds(3));
   StopSampler();
-  // One 2000-ms window of 20 reads a millisecond, times 4; the sampler's own
-  // reads also move the clock, so a little less.
+  // One 2000-ms window of 20 reads a millisecond, times 4; less by the reads
+  // the loop makes before it sees the window open (many under a sanitizer).
   ULONG value = calibration.load();
   EXPECT_EQ(value % 4, 0u);
-  EXPECT_GT(value, 4u * 2000 * 20 * 9 / 10);
+  EXPECT_GT(value, 4u * 2000 * 20 / 2);
   EXPECT_LE(value, 4u * 2000 * 20);
   EXPECT_EQ(calibrationCopy.load(), (double)value);
   EXPECT_EQ(recalibrateRequest.load(), 0u);
@@ -97,7 +97,7 @@ TEST_F(SamplerThreadTest, StoredCalibrationSeedsAndCounts) {
   for (ULONG i = 0; i < 8; i++) {
     sum += idleSlots[i];
     if (i < seconds) {
-      EXPECT_GT(idleSlots[i], 1000u * 20 * 9 / 10) << i;
+      EXPECT_GT(idleSlots[i], 1000u * 20 / 2) << i;
       EXPECT_LE(idleSlots[i], 1000u * 20) << i;
     } else {
       EXPECT_EQ(idleSlots[i], seed) << i;
@@ -142,7 +142,7 @@ TEST_F(SamplerThreadTest, RequestedRecalibration) {
   StopCounters();
   ULONG value = calibration.load();
   EXPECT_EQ(value % 4, 0u);
-  EXPECT_GT(value, 4u * 2000 * 20 * 9 / 10);
+  EXPECT_GT(value, 4u * 2000 * 20 / 2);
   EXPECT_EQ(recalibrateRequest.load(), 0u);
   EXPECT_EQ(sawZero.load(), 1u);
   ASSERT_EQ(driver::headless::Tones().size(), 1u);
