@@ -7,7 +7,7 @@ start
 press "$(wait_window "")" Return
 frame=$(wait_window Lodestat)
 press "$frame" alt+s x
-[ "$(wait_exit)" -eq 0 ] || fail "first run"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
 ini=$work/lodestat.ini
 window=$(key_hex "$ini" "window position")
 cx=$(le32 "${window:16:8}"); cy=$(le32 "${window:8:8}"); wy=$(le32 "${window:24:8}"); wx=$(le32 "${window:32:8}")
@@ -45,5 +45,5 @@ xdotool click --repeat 2 --delay 80 1
 sleep 0.7
 [ "$(pixel $((fx + fw / 2)) $((fy + 8)))" = "0,0,128" ] || fail "title bar not back after a second double-click"
 kill -TERM "$lodestat_pid"
-[ "$(wait_exit)" -eq 0 ] || fail "exit code"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
 echo "double-click: ok"

@@ -7,7 +7,7 @@ ini=$work/lodestat.ini
 start
 press "$(wait_window "")" Return
 press "$(wait_window Lodestat)" alt+s x
-wait_exit >/dev/null
+wait_exit
 
 run_and_close() {
   local how=$1
@@ -24,7 +24,8 @@ run_and_close() {
     TERM|INT|HUP) kill -s "$how" "$lodestat_pid" ;;
   esac
   local code
-  code=$(wait_exit)
+  wait_exit
+  code=$exit_code
   [ "$code" -eq 0 ] || fail "$how: exit code $code"
   [ "$(le32 "$(key_hex "$ini" "num samples")")" -gt 0 ] || fail "$how: statistics not stored"
   local frame_hex

@@ -36,7 +36,8 @@ window=$(key_hex "$ini" "window position")
   [ "$(le32 "${window:16:8}")" -eq 312 ] || fail "window position $window"
 
 press "$frame" alt+s x
-code=$(wait_exit)
+wait_exit
+code=$exit_code
 [ "$code" -eq 0 ] || fail "exit code $code after Exit"
 [ "$(le32 "$(key_hex "$ini" "calibration value")")" -gt 0 ] || fail "no calibration stored at exit"
 [ -s "$work/stderr" ] && fail "unexpected output on stderr"

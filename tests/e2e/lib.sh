@@ -48,7 +48,8 @@ wait_window() {
   fail "no window '$name'"
 }
 
-# wait_exit: waits for the monitor to end and prints its exit code.
+# wait_exit: waits for the monitor to end; its exit code is then in $exit_code.
+exit_code=""
 wait_exit() {
   local code=0
   for _ in $(seq 150); do
@@ -58,7 +59,7 @@ wait_exit() {
   kill -0 "$lodestat_pid" 2>/dev/null && fail "lodestat did not end"
   wait "$lodestat_pid" || code=$?
   lodestat_pid=""
-  echo "$code"
+  exit_code=$code
 }
 
 # geometry WID: prints "x y w h" of the window on the screen (top-left origin).

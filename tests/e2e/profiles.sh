@@ -7,7 +7,7 @@ make_profile() {
   start
   press "$(wait_window "")" Return
   press "$(wait_window Lodestat)" alt+s x
-  [ "$(wait_exit)" -eq 0 ] || fail "first run"
+  wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
 }
 make_profile
 good=$work/good.ini
@@ -23,7 +23,7 @@ start "$work/here"
 frame=$(wait_window Lodestat)
 sleep 1.5
 kill -TERM "$lodestat_pid"
-[ "$(wait_exit)" -eq 0 ] || fail "DPATH run exit code"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "DPATH run exit code"
 [ -e "$work/here/lodestat.ini" ] && fail "a profile was created in the current directory"
 [ "$(le32 "$(key_hex "$work/there/lodestat.ini" "num samples")")" -gt 0 ] || fail "the DPATH profile was not written"
 unset DPATH
@@ -35,7 +35,7 @@ damage_and_run() {
   start
   frame=$(wait_window Lodestat)
   kill -TERM "$lodestat_pid"
-  [ "$(wait_exit)" -eq 0 ] || fail "$what: exit code"
+  wait_exit && [ "$exit_code" -eq 0 ] || fail "$what: exit code"
   [ -n "$(key_hex "$work/lodestat.ini" "num samples")" ] || fail "$what: statistics not stored"
   [ -n "$(key_hex "$work/lodestat.ini" "calibration value")" ] || fail "$what: calibration not stored"
   echo "$what: ok"
@@ -56,5 +56,5 @@ read -r x y w h < <(geometry "$frame")
 top=$(pixel $((x + w / 2)) $((y + 8)))
 [ "$top" = "128,128,128" ] || fail "bare frame: pixel below the top border is $top, expected the dark gray background"
 kill -TERM "$lodestat_pid"
-[ "$(wait_exit)" -eq 0 ] || fail "bare frame exit code"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "bare frame exit code"
 echo "bare frame: ok"
