@@ -10,7 +10,7 @@
 #include <string>
 
 #include "disk/drivetable.h"
-#include "disk/memoryps.h"
+#include "support/memoryps.h"
 #include "dos/testing.h"
 
 using namespace disktest;

@@ -8,35 +8,10 @@
 #include <vector>
 
 #include "gpi/surface.h"
+#include "support/memoryps.h"
 #include "pmgpi.h"
 
 namespace {
-
-struct Memory {
-  HDC hdc;
-  HPS hps;
-  HBITMAP hbm;
-  Memory(LONG w, LONG h) {
-    const char* data[3] = {nullptr, "DISPLAY", nullptr};
-    hdc = DevOpenDC(0, OD_MEMORY, "*", 3, const_cast<PSZ*>(data), NULLHANDLE);
-    SIZEL size{0, 0};
-    hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = sizeof header;
-    header.cx = w;
-    header.cy = h;
-    header.cPlanes = 1;
-    header.cBitCount = 4;
-    hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
-    GpiSetBitmap(hps, hbm);
-  }
-  ~Memory() {
-    GpiSetBitmap(hps, NULLHANDLE);
-    GpiDeleteBitmap(hbm);
-    GpiDestroyPS(hps);
-    DevCloseDC(hdc);
-  }
-};
 
 constexpr LONG kWidth = 1280, kHeight = 1024;
 
@@ -44,7 +19,7 @@ LONG BarHeight(LONG x) { return (x * 7919) % kHeight; }
 
 // Background box, 1280 bars and three scale lines: a whole CPU pane.
 void FullRedraw(benchmark::State& state) {
-  Memory m(kWidth, kHeight);
+  MemoryPS m(kWidth, kHeight);
   for (auto _ : state) {
     POINTL a{0, 0}, b{kWidth, kHeight};
     GpiSetColor(m.hps, CLR_DARKGRAY);
@@ -84,7 +59,7 @@ constexpr LONG kPane = 700;
 
 // One new sample: the pane moves left by a pel and gets a new column.
 void Scroll(benchmark::State& state) {
-  Memory m(kWidth, kPane);
+  MemoryPS m(kWidth, kPane);
   POINTL scroll[3] = {{0, 0}, {kWidth - 1, kPane}, {1, 0}};
   for (auto _ : state) {
     GpiBitBlt(m.hps, m.hps, 3, scroll, ROP_SRCCOPY, BBO_IGNORE);
@@ -112,7 +87,7 @@ BENCHMARK(ScrollReference)->Unit(benchmark::kMicrosecond);
 
 // The paint's copy of the whole bitmap onto a window surface.
 void PaintBlit(benchmark::State& state) {
-  Memory m(kWidth, kHeight);
+  MemoryPS m(kWidth, kHeight);
   gpi::Surface window;
   window.Resize(kWidth + 16, kHeight + 40);
   HPS hps = gpi::CreateSurfacePS(&window, POINTL{8, 8}, RECTL{8, 8, kWidth + 8, kHeight + 8});
@@ -138,7 +113,7 @@ BENCHMARK(PaintBlitReference)->Unit(benchmark::kMicrosecond);
 
 // A dialog line of text from the glyph cache.
 void TextLine(benchmark::State& state) {
-  Memory m(400, 20);
+  MemoryPS m(400, 20);
   const char text[] = "Drive Status for C:  Percentage free:  42.17%";
   for (auto _ : state) {
     POINTL at{2, 5};

@@ -14,45 +14,16 @@
 #include "gpi/surface.h"
 #include "sampler.h"
 #include "settings.h"
+#include "support/memoryps.h"
 
 namespace {
 
 const LONG kBackground = CLR_DARKGRAY, kLine = CLR_PALEGRAY, kBar = CLR_BLUE;
 
-// A memory presentation space with a bitmap, white all over at the start,
-// so that anything drawn outside the pane shows.
-struct MemoryPS {
-  HDC hdc = NULLHANDLE;
-  HPS hps = NULLHANDLE;
-  HBITMAP hbm = NULLHANDLE;
-  MemoryPS(LONG width, LONG height) {
-    hdc = DevOpenDC(NULLHANDLE, OD_MEMORY, "*", 0, nullptr, NULLHANDLE);
-    SIZEL size = {width, height};
-    hps = GpiCreatePS(NULLHANDLE, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    BITMAPINFOHEADER2 header = {};
-    header.cbFix = sizeof header;
-    header.cx = (ULONG)width;
-    header.cy = (ULONG)height;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
-    hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
-    GpiSetBitmap(hps, hbm);
-    GpiSetColor(hps, CLR_WHITE);
-    POINTL origin = {0, 0}, corner = {width - 1, height - 1};
-    GpiMove(hps, &origin);
-    GpiBox(hps, DRO_FILL, &corner, 0, 0);
-  }
-  ~MemoryPS() {
-    GpiSetBitmap(hps, NULLHANDLE);
-    GpiDeleteBitmap(hbm);
-    GpiDestroyPS(hps);
-    DevCloseDC(hdc);
-  }
-  LONG Pel(LONG x, LONG y) const {
-    POINTL at = {x, y};
-    return GpiQueryPel(hps, &at);
-  }
-  const std::vector<uint32_t>& Pels() const { return gpi::SurfaceOf(hps)->pels; }
+// The shared canvas, white all over at the start, so that anything drawn
+// outside the pane shows.
+struct WhiteCanvas : MemoryPS {
+  WhiteCanvas(LONG width, LONG height) : MemoryPS(width, height) { Fill(CLR_WHITE); }
 };
 
 class Graph : public ::testing::Test {
@@ -74,14 +45,14 @@ class Graph : public ::testing::Test {
     LoadHistory.historyIndex.store((index + 1) % HISTORY_SIZE);
   }
   // Rows of column x, from y0 up to y1 - 1, that show `color`.
-  static std::vector<LONG> Rows(const MemoryPS& ps, LONG x, LONG y0, LONG y1, LONG color) {
+  static std::vector<LONG> Rows(const WhiteCanvas& ps, LONG x, LONG y0, LONG y1, LONG color) {
     std::vector<LONG> rows;
     for (LONG y = y0; y < y1; y++)
       if (ps.Pel(x, y) == color) rows.push_back(y);
     return rows;
   }
   // With LODESTAT_PNG_DIR set, keeps a picture of the pane to look at.
-  static void SavePngIfAsked(const MemoryPS& ps, const char* name) {
+  static void SavePngIfAsked(const WhiteCanvas& ps, const char* name) {
     if (const char* dir = std::getenv("LODESTAT_PNG_DIR")) {
       const gpi::Surface* s = gpi::SurfaceOf(ps.hps);
       std::string path = std::string(dir) + "/" + name + ".png";
@@ -91,7 +62,7 @@ class Graph : public ::testing::Test {
 };
 
 TEST_F(Graph, AllZeroHistoryShowsOnePelPerColumn) {
-  MemoryPS ps(60, 50);
+  WhiteCanvas ps(60, 50);
   DrawCpuGraph(ps.hps, 5, 3, 55, 43, FALSE);
   for (LONG x = 5; x < 55; x++) {
     ASSERT_EQ(ps.Pel(x, 3), kBar) << x;
@@ -117,7 +88,7 @@ TEST_F(Graph, PercentageLines) {
   };
   for (const auto& c : cases) {
     std::copy(std::begin(c.flags), std::end(c.flags), CpuDisplayOptions.cpuMarkers);
-    MemoryPS ps(30, 130);
+    WhiteCanvas ps(30, 130);
     Append(0);
     DrawCpuGraph(ps.hps, 0, 20, 30, 120, FALSE);
     for (LONG x : {0, 29}) EXPECT_EQ(Rows(ps, x, 20, 120, kLine), c.rows) << c.flags[0] << c.flags[1] << c.flags[2] << c.flags[3] << c.flags[4];
@@ -127,7 +98,7 @@ TEST_F(Graph, PercentageLines) {
 // Bars of 0, 50 and 100 % on a pane 100 high: 1, 51 and all 100 rows (the
 // full bar stops at the pane's top row).
 TEST_F(Graph, BarHeightsInPercent) {
-  MemoryPS ps(10, 120);
+  WhiteCanvas ps(10, 120);
   for (ULONG s : {0u, 32768u, 65536u}) Append(s);
   DrawCpuGraph(ps.hps, 0, 10, 3, 110, FALSE);
   EXPECT_EQ(Rows(ps, 0, 10, 110, kBar).size(), 1u);
@@ -141,7 +112,7 @@ TEST_F(Graph, BarHeightsInPercent) {
 TEST_F(Graph, UserUnits) {
   CpuDisplayOptions.showUserUnits = 1;
   peakLoad = 12000;
-  MemoryPS ps(10, 300);
+  WhiteCanvas ps(10, 300);
   Append(7680);
   DrawCpuGraph(ps.hps, 0, 0, 10, 300, FALSE);
   EXPECT_EQ(Rows(ps, 0, 0, 300, kLine), (std::vector<LONG>{100, 200}));
@@ -150,7 +121,7 @@ TEST_F(Graph, UserUnits) {
   EXPECT_EQ(ps.Pel(9, 151), kBackground);
   // One unit covers the peak: no lines.
   peakLoad = 5120;
-  MemoryPS single(10, 300);
+  WhiteCanvas single(10, 300);
   DrawCpuGraph(single.hps, 0, 0, 10, 300, FALSE);
   EXPECT_TRUE(Rows(single, 0, 0, 300, kLine).empty());
 }
@@ -162,7 +133,7 @@ TEST_F(Graph, DenseLines) {
   CpuDisplayOptions.showUserUnits = 1;
   userLoadUnit = 1000;
   peakLoad = 24500;
-  MemoryPS ps(10, 90);
+  WhiteCanvas ps(10, 90);
   DrawCpuGraph(ps.hps, 0, 0, 10, 90, FALSE);
   EXPECT_EQ(Rows(ps, 5, 0, 90, kLine), (std::vector<LONG>{35, 36, 71, 72}));
 }
@@ -173,7 +144,7 @@ TEST_F(Graph, UnitsCappedAt1990) {
   CpuDisplayOptions.showUserUnits = 1;
   userLoadUnit = 1;
   peakLoad = 65536;
-  MemoryPS ps(4, 1000);
+  WhiteCanvas ps(4, 1000);
   DrawCpuGraph(ps.hps, 0, 0, 4, 1000, FALSE);
   std::vector<LONG> rows = Rows(ps, 2, 0, 1000, kLine);
   ASSERT_EQ(rows.size(), 396u);
@@ -181,7 +152,7 @@ TEST_F(Graph, UnitsCappedAt1990) {
   EXPECT_EQ(rows.front(), (LONG)((10u * scale) >> 16));
   EXPECT_EQ(rows.back(), (LONG)((1980u * scale) >> 16) + 1);
   peakLoad = 200 * 1;  // 200 units on a pane high enough for sparse lines: still dense
-  MemoryPS two(4, 1000);
+  WhiteCanvas two(4, 1000);
   DrawCpuGraph(two.hps, 0, 0, 4, 1000, FALSE);
   EXPECT_EQ(Rows(two, 2, 0, 1000, kLine).size(), 2u * 19u);
 }
@@ -203,7 +174,7 @@ TEST_F(Graph, AverageUnits) {
   for (const auto& c : cases) {
     averageIdle.store(c.averageIdle);
     calibrationCopy.store(c.calibration);
-    MemoryPS ps(8, 100);
+    WhiteCanvas ps(8, 100);
     DrawCpuGraph(ps.hps, 0, 0, 8, 100, FALSE);
     EXPECT_EQ(Rows(ps, 0, 0, 100, kLine), c.lines) << c.averageIdle;
     EXPECT_EQ(Rows(ps, 7, 0, 100, kBar).size() + Rows(ps, 7, 0, 100, kLine).size(), 51u) << c.averageIdle;
@@ -211,7 +182,7 @@ TEST_F(Graph, AverageUnits) {
 }
 
 TEST_F(Graph, EmptyPanesDrawNothing) {
-  MemoryPS ps(20, 20);
+  WhiteCanvas ps(20, 20);
   const std::vector<uint32_t> before = ps.Pels();
   DrawCpuGraph(ps.hps, 10, 0, 10, 20, FALSE);
   DrawCpuGraph(ps.hps, 10, 0, 10, 20, TRUE);
@@ -224,7 +195,7 @@ TEST_F(Graph, EmptyPanesDrawNothing) {
 TEST_F(Graph, PaneWiderThanTheRing) {
   CpuDisplayOptions.cpuMarkers[4] = 1;
   for (ULONG i = 0; i < HISTORY_SIZE; i++) Append(65536);
-  MemoryPS ps(1400, 40);
+  WhiteCanvas ps(1400, 40);
   DrawCpuGraph(ps.hps, 0, 0, 1400, 40, FALSE);
   for (LONG x : {0, 119}) {
     EXPECT_EQ(ps.Pel(x, 0), kBackground) << x;
@@ -246,7 +217,7 @@ TEST_F(Graph, IncrementalStepsMatchFullRedraw) {
       for (auto& f : CpuDisplayOptions.cpuMarkers) f = random() % 2;
       for (ULONG i = 0; i < HISTORY_SIZE; i++) Append(random() % 4 == 0 ? 0 : random() % 65537);
       const LONG x0 = 3, y0 = 2;
-      MemoryPS stepped(pane.width + 6, pane.height + 4), full(pane.width + 6, pane.height + 4);
+      WhiteCanvas stepped(pane.width + 6, pane.height + 4), full(pane.width + 6, pane.height + 4);
       DrawCpuGraph(stepped.hps, x0, y0, x0 + pane.width, y0 + pane.height, FALSE);
       int steps = 1 + random() % 300;
       for (int i = 0; i < steps; i++) {
@@ -269,7 +240,7 @@ TEST_F(Graph, UnitModeStepsAndScaleChanges) {
   std::mt19937 random(5);
   for (ULONG i = 0; i < HISTORY_SIZE; i++) Append(random() % 15000);
   // 40 pels: 3 units are sparse, 13 units (a full peak) dense.
-  MemoryPS stepped(300, 40);
+  WhiteCanvas stepped(300, 40);
   peakLoad = 15000;
   DrawCpuGraph(stepped.hps, 0, 0, 300, 40, FALSE);
   const ULONG peaks[] = {15000, 15000, 30000, 30000, 14000, 65536, 65536, 4000};
@@ -277,7 +248,7 @@ TEST_F(Graph, UnitModeStepsAndScaleChanges) {
     peakLoad = peak;
     Append(random() % (peak + 1));
     DrawCpuGraph(stepped.hps, 0, 0, 0, 0, TRUE);
-    MemoryPS full(300, 40);
+    WhiteCanvas full(300, 40);
     DrawCpuGraph(full.hps, 0, 0, 300, 40, FALSE);
     ASSERT_EQ(stepped.Pels(), full.Pels()) << peak;
   }

@@ -6,7 +6,7 @@
 
 #include "drivetable.h"
 #include "gpi/surface.h"
-#include "memoryps.h"
+#include "support/memoryps.h"
 
 using namespace disktest;
 

@@ -9,40 +9,13 @@
 #include "gpi/png.h"
 #include "gpi/surface.h"
 #include "pmgpi.h"
+#include "support/memoryps.h"
 
-struct Canvas {
-  HDC hdc = NULLHANDLE;
-  HPS hps = NULLHANDLE;
-  HBITMAP hbm = NULLHANDLE;
-
-  Canvas(LONG w, LONG h) {
-    const char* data[3] = {nullptr, "DISPLAY", nullptr};
-    hdc = DevOpenDC(0, OD_MEMORY, "*", 3, const_cast<PSZ*>(data), NULLHANDLE);
-    SIZEL size{0, 0};
-    hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = sizeof header;
-    header.cx = w;
-    header.cy = h;
-    header.cPlanes = 1;
-    header.cBitCount = 4;
-    hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
-    GpiSetBitmap(hps, hbm);
-  }
-  ~Canvas() {
-    GpiSetBitmap(hps, NULLHANDLE);
-    GpiDeleteBitmap(hbm);
-    GpiDestroyPS(hps);
-    DevCloseDC(hdc);
-  }
-  const gpi::Surface& Pels() const { return *gpi::SurfaceOf(hps); }
-  uint32_t At(LONG x, LONG y) const { return Pels().At(x, y); }
-  void Fill(LONG color) {
-    GpiSetColor(hps, color);
-    POINTL a{0, 0}, b{Pels().width - 1, Pels().height - 1};
-    GpiMove(hps, &a);
-    GpiBox(hps, DRO_FILL, &b, 0, 0);
-  }
+// The shared memory canvas with the drawing shortcuts these tests use.
+struct Canvas : MemoryPS {
+  Canvas(LONG w, LONG h) : MemoryPS(w, h) {}
+  const gpi::Surface& Pels() const { return Surface(); }
+  uint32_t At(LONG x, LONG y) const { return Surface().At(x, y); }
   void Line(LONG x0, LONG y0, LONG x1, LONG y1) {
     POINTL a{x0, y0}, b{x1, y1};
     GpiMove(hps, &a);
