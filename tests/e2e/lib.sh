@@ -89,3 +89,9 @@ le32() {
   local h=$1
   echo $((16#${h:6:2}${h:4:2}${h:2:2}${h:0:2}))
 }
+
+# hex32 N...: the little-endian bytes of 32-bit values, as the profile stores them.
+hex32() {
+  local v
+  for v in "$@"; do printf '%02x%02x%02x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255)); done
+}

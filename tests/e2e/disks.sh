@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Real file systems on loop devices: one bar per drive in the usage, warning
+# and full colours; filling a drive past the full level turns its bar red at
+# the next poll; a button-2 double-click on a bar opens its report, Retry
+# shows it again and Cancel closes it. Needs root for the mounts.
+. "$(dirname "$0")/lib.sh"
+
+[ "$(id -u)" -eq 0 ] || { echo "loop mounts need root: not run"; exit 77; }
+mounted=()
+unmount_all() {
+  for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
+  cleanup
+}
+trap unmount_all EXIT
+for name in a b; do
+  truncate -s 48M "$work/$name.img"
+  mkfs.ext4 -q -F -m 0 -L "DISK$name" "$work/$name.img" >/dev/null 2>&1 || { echo "no mkfs.ext4: not run"; exit 77; }
+  mkdir -p "$work/mnt/$name"
+  mount -o loop "$work/$name.img" "$work/mnt/$name" 2>/dev/null || { echo "loop mount refused: not run"; exit 77; }
+  mounted+=("$work/mnt/$name")
+done
+# Drive b about 80 % full: the warning colour.
+dd if=/dev/zero of="$work/mnt/b/fill" bs=1M count=36 status=none
+sync
+
+ini=$work/lodestat.ini
+start
+press "$(wait_window "")" Return
+press "$(wait_window Lodestat)" alt+s x
+wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+# Vertical bars, a poll every second, a disk pane of three quarters of the client.
+"$INI_TOOL" set "$ini" lodestat "disk display options" "$(hex32 1 43008 61952 0 0 1 0 0 0 0 1 0 0 1)" >/dev/null
+"$INI_TOOL" set "$ini" lodestat "size percent" "$(hex32 16384)" >/dev/null
+
+start
+frame=$(wait_window Lodestat)
+sleep 2
+read -r fx fy fw fh < <(geometry "$frame")
+shot() { import -window root -crop "${fw}x${fh}+$fx+$fy" "$work/$1.png"; }
+count() { convert "$work/$1.png" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -format '%[fx:mean*w*h]' info:; }
+shot before
+[ "$(count before 0,255,0)" -gt 0 ] || fail "no bar in the usage colour"
+[ "$(count before 255,255,0)" -gt 0 ] || fail "no bar in the warning colour"
+red_before=$(count before 255,0,0)
+
+dd if=/dev/zero of="$work/mnt/a/fill" bs=1M count=46 status=none 2>/dev/null || true
+sync
+sleep 2.5
+shot after
+red_after=$(count after 255,0,0)
+[ "$red_after" -gt "$red_before" ] || fail "filling a drive did not turn a bar red ($red_before -> $red_after pels)"
+
+# The report of a red bar: its first red pel from the left, half way up.
+spot=$(convert "$work/after.png" -fill black +opaque "rgb(255,0,0)" -fill white -opaque "rgb(255,0,0)" txt:- |
+  awk -F'[,: ]+' '/#FFFFFF/{print $1, $2; exit}' || true)
+[ -n "$spot" ] || fail "no red pel to click"
+read -r rx ry <<<"$spot"
+cp "$work/after.png" "${E2E_SHOTS:-$work}/disks.png" 2>/dev/null || true
+xdotool mousemove $((fx + rx + 2)) $((fy + ry + 4)) click --repeat 2 --delay 60 3
+report_window() {
+  for _ in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
+      case $(xdotool getwindowname "$id" 2>/dev/null) in "Drive Status for "?:) echo "$id"; return ;; esac
+    done
+    sleep 0.1
+  done
+}
+box=$(report_window)
+[ -n "$box" ] || fail "no drive status report after a button-2 double-click on a bar"
+title=$(xdotool getwindowname "$box")
+press "$box" Return
+sleep 0.5
+again=$(report_window)
+[ -n "$again" ] || fail "Retry did not show the report again"
+press "$again" Escape
+sleep 0.5
+for id in $(xdotool search --onlyvisible --classname '^lodestat$'); do
+  [ "$(xdotool getwindowname "$id")" = "$title" ] && fail "Cancel left the report open"
+done
+kill -TERM "$lodestat_pid"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
+echo "disks: ok ($title, red pels $red_before -> $red_after)"
