@@ -35,6 +35,9 @@ bool Open(char* why, size_t cbWhy) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window surface is the X server's own (shared memory) framebuffer;
+  // a texture framebuffer would load OpenGL, tens of MiB for a small gauge.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The desktop's close request reaches the window as CloseRequest alone;
   // a second, synthetic quit would run the shutdown twice.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
