@@ -13,25 +13,26 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=$display
 sleep 1
-ticks=$(getconf CLK_TCK)
 
-# cpu_ms PID TID: user + system time of one thread in ms.
-cpu_ms() { awk -v t="$ticks" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/task/$2/stat"; }
-process_ms() { awk -v t="$ticks" '{print int(($14 + $15) * 1000 / t)}' "/proc/$1/stat"; }
+# cpu_us PID TID: processor time of one thread in microseconds (schedstat
+# counts nanoseconds, where stat counts whole clock ticks).
+cpu_us() { awk '{print int($1 / 1000)}' "/proc/$1/task/$2/schedstat"; }
+# process_us PID: the same summed over every thread of the process.
+process_us() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print int(t / 1000)}'; }
 
-(cd "$work" && LODESTAT_DRIVER=sdl "$build/lodestat" >/dev/null 2>&1) &
+(cd "$work" && LODESTAT_DRIVER=sdl exec "$build/lodestat" >/dev/null 2>&1) &
 pid=$!
 until xdotool search --onlyvisible --name '^$' >/dev/null 2>&1; do sleep 0.1; done
 sleep 0.3; xdotool key Return
 until xdotool search --onlyvisible --name '^Lodestat$' >/dev/null 2>&1; do sleep 0.1; done
 sleep 3
-before=$(cpu_ms "$pid" "$pid"); sleep "$seconds"; after=$(cpu_ms "$pid" "$pid")
-printf 'lodestat  main thread %5d ms in %d s\n' $((after - before)) "$seconds"
+before=$(cpu_us "$pid" "$pid"); sleep "$seconds"; after=$(cpu_us "$pid" "$pid")
+printf 'lodestat  main thread   %8d us in %d s\n' $((after - before)) "$seconds"
 kill -TERM "$pid"; wait "$pid" || true
 
 (cd "$work" && exec xosview >/dev/null 2>&1) &
 pid=$!
 sleep 3
-before=$(process_ms "$pid"); sleep "$seconds"; after=$(process_ms "$pid")
-printf 'xosview   whole process %5d ms in %d s\n' $((after - before)) "$seconds"
+before=$(process_us "$pid"); sleep "$seconds"; after=$(process_us "$pid")
+printf 'xosview   whole process %8d us in %d s\n' $((after - before)) "$seconds"
 kill -TERM "$pid"; wait "$pid" 2>/dev/null || true

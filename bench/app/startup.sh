@@ -53,7 +53,7 @@ measure() {
 }
 
 # A calibrated profile: one first run, answered and ended.
-(cd "$work" && LODESTAT_DRIVER=sdl "$build/lodestat" >/dev/null 2>&1) &
+(cd "$work" && LODESTAT_DRIVER=sdl exec "$build/lodestat" >/dev/null 2>&1) &
 pid=$!
 until xdotool search --onlyvisible --name '^$' >/dev/null 2>&1; do sleep 0.1; done
 sleep 0.3; xdotool key Return
