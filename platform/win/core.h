@@ -104,6 +104,7 @@ void SyncNativeRect(Window* top);
 void EnsureNative(Window* top);
 void SetNativeIcon(Window* top, const uint32_t* argb, int32_t w, int32_t h);
 void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy);
+Window* WindowAt(Window* w, LONG x, LONG y, bool deepest);  // the child under (x, y), or w
 RECTL Intersect(RECTL a, RECTL b);
 RECTL Union(RECTL a, RECTL b);
 bool IsEmpty(const RECTL& r);

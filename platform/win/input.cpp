@@ -60,22 +60,6 @@ USHORT KcOfMods(uint32_t mods) {
                              ((mods & driver::ModAlt) ? KC_ALT : 0));
 }
 
-Window* HitTest(Window* w, LONG x, LONG y) {
-  for (bool descend = true; descend;) {
-    descend = false;
-    for (HWND h : w->children) {
-      Window* c = Find(h);
-      if (c && (c->style & WS_VISIBLE) && Contains(RectOf(c), x, y)) {
-        x -= c->x, y -= c->y;
-        w = c;
-        descend = true;
-        break;
-      }
-    }
-  }
-  return w;
-}
-
 bool IsDoubleClick(ClickMemory& m, HWND hwnd, uint32_t time, POINTL at) {
   LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK), cy = WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
   bool dbl = m.valid && !m.wasDouble && m.hwnd == hwnd && time - m.time <= D().double_click_ms() &&
@@ -105,7 +89,7 @@ void MouseEvent(const driver::Event& e) {
   }
   if (!target) {
     POINTL local{screen.x - origin.x, screen.y - origin.y};
-    target = HitTest(top, local.x, local.y);
+    target = WindowAt(top, local.x, local.y, true);
   }
   if (e.type == driver::EventType::ButtonDown && MenuActive() && !MenuOwnsWindow(target->hwnd)) {
     CloseMenus();

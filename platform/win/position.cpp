@@ -95,6 +95,24 @@ int32_t ScreenHeight() {
 
 RECTL RectOf(const Window* w) { return RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}; }
 
+// The child of w (or, deepest, the descendant) under (x, y) in w's
+// coordinates; w itself when no visible child is there.
+Window* WindowAt(Window* w, LONG x, LONG y, bool deepest) {
+  for (bool descend = true; descend;) {
+    descend = false;
+    for (HWND h : w->children) {
+      Window* c = Find(h);
+      if (c && (c->style & WS_VISIBLE) && Contains(RectOf(c), x, y)) {
+        x -= c->x, y -= c->y;
+        w = c;
+        descend = deepest;
+        break;
+      }
+    }
+  }
+  return w;
+}
+
 RECTL Intersect(RECTL a, RECTL b) {
   RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
           std::min(a.yTop, b.yTop)};
@@ -238,20 +256,7 @@ HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
   if (hwnd == HWND_DESKTOP) w->cx = ScreenWidth(), w->cy = ScreenHeight();
   LONG x = pptl->x, y = pptl->y;
   if (!Contains(RECTL{0, 0, w->cx, w->cy}, x, y)) return NULLHANDLE;
-  for (bool descend = true; descend;) {
-    descend = false;
-    for (HWND h : w->children) {
-      Window* c = Find(h);
-      if (c && (c->style & WS_VISIBLE) && Contains(RectOf(c), x, y)) {
-        x -= c->x, y -= c->y;
-        w = c;
-        descend = fChildren != FALSE;
-        break;
-      }
-    }
-    if (!fChildren) break;
-  }
-  return w->hwnd;
+  return WindowAt(w, x, y, fChildren != FALSE)->hwnd;
 }
 
 }  // extern "C"
