@@ -17,7 +17,9 @@ namespace {
 
 // At namespace scope, so it exists before any signal handler can ring it.
 Wakeup wakeup;
-std::thread watcher;
+// Never destroyed: a process that ends without closing the driver must not
+// meet a joinable thread in a static destructor.
+std::thread& watcher = *new std::thread;
 std::atomic<bool> stopping{false};
 uint32_t wakeEventType = 0;
 

@@ -49,6 +49,7 @@ bool Open(char* why, size_t cbWhy) {
     SDL_Quit();
     return false;
   }
+  IgnoreStaleWindowErrors();
   if (!StartWakeups(why, cbWhy)) {
     SDL_Quit();
     return false;
