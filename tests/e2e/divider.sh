@@ -44,6 +44,15 @@ sleep 0.7
 xdotool click --repeat 2 --delay 80 1
 sleep 0.7
 [ "$(pixel $((fx + fw / 2)) $((fy + 8)))" = "0,0,128" ] || fail "title bar not back after a second double-click"
+echo "double-click: ok"
+
+# Button 1 anywhere else in the client drags the whole frame.
+grab_y=$((client_bottom - cy / 2))
+xdotool mousemove "$mid" "$grab_y" mousedown 1 sleep 0.2 mousemove $((mid - 20)) $((grab_y - 15)) sleep 0.2
+xdotool mousemove $((mid - 30)) $((grab_y - 25)) sleep 0.3 mouseup 1
+sleep 0.5
+read -r gx gy _ _ < <(geometry "$frame")
+[ "$gx $gy" = "$((fx - 30)) $((fy - 25))" ] || fail "a drag in the client moved the frame to $gx $gy, expected $((fx - 30)) $((fy - 25))"
 kill -TERM "$lodestat_pid"
 wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
-echo "double-click: ok"
+echo "frame drag: ok"
