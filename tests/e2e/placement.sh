@@ -18,12 +18,12 @@ sleep 0.5
 read -r rx ry rw rh < <(geometry "$frame")
 [ "$rw $rh" = "$((mw + 40)) $((mh + 30))" ] || fail "border drag sized the frame to ${rw}x$rh, expected $((mw + 40))x$((mh + 30))"
 press "$frame" alt+s x
-wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Exit"
 
 start
 frame=$(wait_window Lodestat)
 read -r nx ny nw nh < <(geometry "$frame")
 [ "$nx $ny $nw $nh" = "$rx $ry $rw $rh" ] || fail "restarted at $nx $ny ${nw}x$nh, left at $rx $ry ${rw}x$rh"
 kill -TERM "$lodestat_pid"
-wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code after SIGTERM"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after SIGTERM"
 echo "placement: ok"

@@ -16,7 +16,7 @@ uint32_t IdOfSdlWindow(uint32_t sdlId);
 // Starts and stops the thread that turns wake() into an SDL event.
 bool StartWakeups(char* why, size_t cbWhy);
 void StopWakeups();
-// Keeps X errors about windows already destroyed from ending the process.
+// Keeps X errors (windows already destroyed, mostly) from ending the process.
 void IgnoreStaleWindowErrors();
 bool WaitEvent(Event* event, int32_t timeout_ms);
 void Wake();
