@@ -27,7 +27,6 @@ CHAR profilePath[256];
 static const COLORTABLE defaultColors = {1, 9, 2, 0, 6, 5, 4};
 static const DISKDISPLAYOPTIONS defaultDiskDisplay = {180, 43008, 61952, 0, 0, 0, {0, 0, 0, 0, 1, 0, 0, 1}};
 static const CPUDISPLAYOPTIONS defaultCpuDisplay = {5, {0, 1, 0, 0, 1}, 1, 0, 0};
-static const ULONG defaultMarkerPositions[8] = {102, 256, 338, 512, 676, 768, 922, 973};
 
 #define SIZE_PERCENT_DEFAULT 43254
 #define USER_LOAD_DEFAULT 5120
@@ -38,7 +37,6 @@ static void SetDefaultRecords(void) {
   ColorTable = defaultColors;
   CpuDisplayOptions = defaultCpuDisplay;
   DiskDisplayOptions = defaultDiskDisplay;
-  memcpy(markerPositions, defaultMarkerPositions, sizeof markerPositions);
   sizePercent = SIZE_PERCENT_DEFAULT;
 }
 
