@@ -68,7 +68,7 @@ HAB WinInitialize(ULONG flOptions) {
   if (S().open) return kAnchor;
   char why[256] = "";
   if (!D().open(why, sizeof why)) {
-    std::fprintf(stderr, "lodestat: cannot open display: %s\n", why[0] ? why : "no reason given");
+    std::fprintf(stderr, "lodestat: %s\n", why[0] ? why : "cannot open display");
     SetError(PMERR_DISPLAY_NOT_AVAILABLE, "Display not available.");
     return NULLHANDLE;
   }

@@ -341,7 +341,7 @@ TEST_F(Core, SystemValues) {
 TEST(Initialize, FailureAnswersZeroWithOneLineOnStderr) {
   driver::Select("headless");
   driver::headless::Reset();
-  driver::headless::FailOpen("no X server");
+  driver::headless::FailOpen("cannot open display: no X server");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(WinInitialize(0), 0u);
   std::string err = ::testing::internal::GetCapturedStderr();
