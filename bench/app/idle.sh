@@ -8,7 +8,7 @@ build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-60}
 work=$(mktemp -d)
 display=:$((250 + RANDOM % 50))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=$display
