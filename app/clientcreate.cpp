@@ -7,26 +7,20 @@
 #include "clientbitmap.h"
 #include "clientparts.h"
 #include "lodestat.h"
-#include "message.h"
 #include "shell.h"
+#include "startup.h"
 
 HPS memoryPS;
 static HDC memoryDC;
-
-static void FailCreation(ULONG messageId) {
-  ShowMessage(anchorBlock, HWND_DESKTOP, messageId, FALSE, MB_OK | MB_ERROR, TRUE);
-  WinTerminate(anchorBlock);
-  DosExit(EXIT_PROCESS, 1);
-}
 
 static void OpenMemoryPS(void) {
   static CHAR driverName[] = "DISPLAY";
   PSZ openData[3] = {NULL, driverName, NULL};
   memoryDC = DevOpenDC(anchorBlock, OD_MEMORY, "*", 3, (PDEVOPENDATA)openData, NULLHANDLE);
-  if (memoryDC == NULLHANDLE) FailCreation(MSG_MEMORY_DC_FAILED);
+  if (memoryDC == NULLHANDLE) FailStartUp(MSG_MEMORY_DC_FAILED, FALSE);
   SIZEL size = {0, 0};
   memoryPS = GpiCreatePS(anchorBlock, memoryDC, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-  if (memoryPS == NULLHANDLE) FailCreation(MSG_MEMORY_PS_FAILED);
+  if (memoryPS == NULLHANDLE) FailStartUp(MSG_MEMORY_PS_FAILED, FALSE);
 }
 
 MRESULT CreateClient(HWND hwnd) {

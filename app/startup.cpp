@@ -17,7 +17,7 @@
    FCF_ICON)
 #define SAMPLER_STACK 4096
 
-static void Fail(ULONG messageId, BOOL withSystemError) {
+void FailStartUp(ULONG messageId, BOOL withSystemError) {
   if (messageId != 0) ShowMessage(anchorBlock, HWND_DESKTOP, messageId, withSystemError, MB_OK | MB_ERROR, TRUE);
   WinTerminate(anchorBlock);
   DosExit(EXIT_PROCESS, 1);
@@ -27,10 +27,10 @@ void CreateMainWindows(void) {
   FRAMECDATA frameData = {sizeof(FRAMECDATA), FRAME_FLAGS, 0, ID_MAINWND};
   frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Lodestat", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
                                 ID_MAINWND, &frameData, NULL);
-  if (frameWindow == NULLHANDLE) Fail(MSG_MAIN_WINDOW_FAILED, TRUE);
+  if (frameWindow == NULLHANDLE) FailStartUp(MSG_MAIN_WINDOW_FAILED, TRUE);
   clientWindow = WinCreateWindow(frameWindow, CLIENT_CLASS, NULL, 0, 0, 0, 0, 0, frameWindow, HWND_BOTTOM,
                                  FID_CLIENT, NULL, NULL);
-  if (clientWindow == NULLHANDLE) Fail(MSG_MAIN_WINDOW_FAILED, TRUE);
+  if (clientWindow == NULLHANDLE) FailStartUp(MSG_MAIN_WINDOW_FAILED, TRUE);
   frameControls[0] = WinWindowFromID(frameWindow, FID_TITLEBAR);
   frameControls[1] = WinWindowFromID(frameWindow, FID_SYSMENU);
   frameControls[2] = WinWindowFromID(frameWindow, FID_MINMAX);
@@ -56,12 +56,12 @@ void StartUp(void) {
   messageQueue = WinCreateMsgQueue(anchorBlock, 0);
   if (messageQueue == NULLHANDLE) {
     DosBeep(60, 100);
-    Fail(0, FALSE);
+    FailStartUp(0, FALSE);
   }
   if (!WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0))
-    Fail(MSG_INIT_FAILED, TRUE);
+    FailStartUp(MSG_INIT_FAILED, TRUE);
   ULONG failure = LoadSettings(anchorBlock);
-  if (failure != 0) Fail(failure, FALSE);
+  if (failure != 0) FailStartUp(failure, FALSE);
   TID samplerId;
   if (DosCreateThread(&samplerId, SamplerThread, 0, 0, SAMPLER_STACK) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
   CreateMainWindows();

@@ -3,6 +3,9 @@
 #include <os2.h>
 
 void StartUp(void);             // everything up to the message loop
+// Shows the message (none for 0), ends the window system and the process
+// with exit code 1.
+void FailStartUp(ULONG messageId, BOOL withSystemError);
 void CreateMainWindows(void);   // frame, client (whose creation runs the first tick), frame controls
 void PlaceAndShowWindows(void);
 void StoreStatistics(void);     // the nine writes of every normal exit
