@@ -35,23 +35,21 @@ static const ULONG markerPercents[5] = {5, 10, 25, 33, 50};
 
 static LONG ColorOf(USHORT index) { return Palette[index & 15]; }
 
-static void HLine(HPS hps, LONG x0, LONG x1, LONG y) {
+// A horizontal or vertical line, cut to the pane: nothing is drawn outside it.
+static void PaneLine(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
   if (x0 < pane.xLeft) x0 = pane.xLeft;
   if (x1 > pane.xRight - 1) x1 = pane.xRight - 1;
-  if (x0 > x1 || y < pane.yBottom || y >= pane.yTop) return;
-  POINTL from = {x0, y}, to = {x1, y};
+  if (y0 < pane.yBottom) y0 = pane.yBottom;
+  if (y1 > pane.yTop - 1) y1 = pane.yTop - 1;
+  if (x0 > x1 || y0 > y1) return;
+  POINTL from = {x0, y0}, to = {x1, y1};
   GpiMove(hps, &from);
   GpiLine(hps, &to);
 }
 
-static void VLine(HPS hps, LONG x, LONG y0, LONG y1) {
-  if (y0 < pane.yBottom) y0 = pane.yBottom;
-  if (y1 > pane.yTop - 1) y1 = pane.yTop - 1;
-  if (y0 > y1 || x < pane.xLeft || x >= pane.xRight) return;
-  POINTL from = {x, y0}, to = {x, y1};
-  GpiMove(hps, &from);
-  GpiLine(hps, &to);
-}
+static void HLine(HPS hps, LONG x0, LONG x1, LONG y) { PaneLine(hps, x0, y, x1, y); }
+
+static void VLine(HPS hps, LONG x, LONG y0, LONG y1) { PaneLine(hps, x, y0, x, y1); }
 
 // In 64 bits: a sample above the scale's top (the peak lags behind a reset)
 // must not wrap into a short bar.
