@@ -1,8 +1,6 @@
 // Client creation: pointers, the memory device context and presentation
 // space every renderer draws into, and the first tick, which takes the first
 // CPU sample (waiting for the start-up calibration) and the first disk poll.
-#include <string.h>
-
 #include "client.h"
 #include "clientbitmap.h"
 #include "clientparts.h"

@@ -3,16 +3,8 @@
 # default intervals, Lodestat against xosview, on one Xvfb. The sampler's
 # counting threads fill idle time by design and are reported apart.
 # usage: bench/app/idle.sh BUILD_DIR [SECONDS]
-set -euo pipefail
-build=$(cd "${1:?build directory}" && pwd)
+. "$(dirname "$0")/lib.sh"
 seconds=${2:-60}
-work=$(mktemp -d)
-display=:$((250 + RANDOM % 50))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-sleep 1
 
 # cpu_us PID TID: processor time of one thread in microseconds (schedstat
 # counts nanoseconds, where stat counts whole clock ticks).
@@ -20,11 +12,7 @@ cpu_us() { awk '{print int($1 / 1000)}' "/proc/$1/task/$2/schedstat"; }
 # process_us PID: the same summed over every thread of the process.
 process_us() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print int(t / 1000)}'; }
 
-(cd "$work" && LODESTAT_DRIVER=sdl exec "$build/lodestat" >/dev/null 2>&1) &
-pid=$!
-until xdotool search --onlyvisible --name '^$' >/dev/null 2>&1; do sleep 0.1; done
-sleep 0.3; xdotool key Return
-until xdotool search --onlyvisible --name '^Lodestat$' >/dev/null 2>&1; do sleep 0.1; done
+first_run
 sleep 3
 before=$(cpu_us "$pid" "$pid"); sleep "$seconds"; after=$(cpu_us "$pid" "$pid")
 printf 'lodestat  main thread   %8d us in %d s\n' $((after - before)) "$seconds"

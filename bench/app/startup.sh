@@ -2,16 +2,8 @@
 # Time from start to the first painted frame, and resident memory after the
 # start, of Lodestat (with a calibrated profile) and of xosview, on one Xvfb.
 # usage: bench/app/startup.sh BUILD_DIR [RUNS]
-set -euo pipefail
-build=$(cd "${1:?build directory}" && pwd)
+. "$(dirname "$0")/lib.sh"
 runs=${2:-10}
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 50))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-sleep 1
 
 now_ms() { date +%s%3N; }
 
@@ -53,11 +45,7 @@ measure() {
 }
 
 # A calibrated profile: one first run, answered and ended.
-(cd "$work" && LODESTAT_DRIVER=sdl exec "$build/lodestat" >/dev/null 2>&1) &
-pid=$!
-until xdotool search --onlyvisible --name '^$' >/dev/null 2>&1; do sleep 0.1; done
-sleep 0.3; xdotool key Return
-until xdotool search --onlyvisible --name '^Lodestat$' >/dev/null 2>&1; do sleep 0.1; done
+first_run
 sleep 1; kill -TERM "$pid"; wait "$pid" || true
 
 measure lodestat '^Lodestat$' env LODESTAT_DRIVER=sdl "$build/lodestat"
