@@ -1,11 +1,10 @@
 // The headless driver: scripted input, waiting and waking, presented pixels.
 #include "driver/headless/headless.h"
+#include "signalwake.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -142,24 +141,13 @@ TEST_F(Headless, WakesBeforeTheWaitCoalesceIntoOne) {
   EXPECT_FALSE(d.wait_event(&e, 0));
 }
 
-Driver signalDriver;
-void WakeFromHandler(int) { signalDriver.wake(); }
-
 TEST_F(Headless, WakeFromASignalHandlerEndsTheWait) {
-  signalDriver = d;
-  struct sigaction action {}, previous{};
-  action.sa_handler = WakeFromHandler;
-  sigemptyset(&action.sa_mask);
-  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
-  pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    pthread_kill(waiter, SIGUSR1);  // interrupts the waiter's poll
-  });
   Event e;
-  bool woke = d.wait_event(&e, 20000);
-  signaller.join();
-  sigaction(SIGUSR1, &previous, nullptr);
+  bool woke;
+  {
+    WakeBySignal signal(d.wake, std::chrono::milliseconds(30));
+    woke = d.wait_event(&e, 20000);
+  }
   ASSERT_TRUE(woke);
   EXPECT_EQ(e.type, EventType::Wake);
 }

@@ -1,10 +1,8 @@
 // The SDL driver on a real X display: pels reach the screen exactly, and
 // opening without a display fails with a reason.
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <unistd.h>
 
-#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "signalwake.h"
 
 namespace {
 
@@ -89,7 +88,6 @@ TEST(SdlDriver, PresentedPelsShowExactlyOnTheScreen) {
 }
 
 // Rings wake() from the signal handler, as the platform's handler does.
-void WakeFromHandler(int) { sdlDriver.wake(); }
 
 bool WaitForWake(Driver& d) {
   Event e;
@@ -138,18 +136,10 @@ TEST(SdlDriver, InputAndWakeArriveAsDriverEvents) {
   EXPECT_TRUE(WaitForWake(d));
   waker.join();
 
-  struct sigaction action {}, previous{};
-  action.sa_handler = WakeFromHandler;
-  sigemptyset(&action.sa_mask);
-  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
-  pthread_t waiter = pthread_self();
-  std::thread signaller([waiter] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pthread_kill(waiter, SIGUSR1);
-  });
-  EXPECT_TRUE(WaitForWake(d));
-  signaller.join();
-  sigaction(SIGUSR1, &previous, nullptr);
+  {
+    WakeBySignal signal(d.wake, std::chrono::milliseconds(50));
+    EXPECT_TRUE(WaitForWake(d));
+  }
   d.close();
 }
 
