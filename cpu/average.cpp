@@ -75,14 +75,24 @@ static ULONGLONG FromStoredForm(ULONG idle, ULONG sum, ULONG counts) {
   return Pack(sum < EXPONENTIAL ? ((ULONGLONG)idle << 16) + sum : sum, EXPONENTIAL);
 }
 
-// Sequentially consistent, so that the words a racing reset cleared are
-// cleared again below rather than left with the older values.
+// Sequentially consistent. The sampler and a reset may publish at once, and
+// either may be held up between its words; each writer therefore publishes
+// until the state it wrote is still the state, so the last words written
+// are always those of the final state.
 static void Publish(ULONGLONG state) {
   ULONG idle, sum, counts;
   StoredForm(state, &idle, &sum, &counts);
   averageIdle.store(idle);
   averageSum.store(sum);
   sampleCount.store(counts);
+}
+
+static void PublishCurrent(void) {
+  ULONGLONG state;
+  do {
+    state = averageState.load();
+    Publish(state);
+  } while (averageState.load() != state);
 }
 
 void LoadAverages(void) {
@@ -94,14 +104,12 @@ void AddToAverage(ULONG count) {
   ULONGLONG next;
   do next = Step(state, count);
   while (!averageState.compare_exchange_weak(state, next));
-  Publish(next);
-  ULONGLONG now = averageState.load();
-  if (now != next) Publish(now);
+  PublishCurrent();
 }
 
 void ResetAverages(void) {
   averageState.store(0);
-  Publish(0);
+  PublishCurrent();
 }
 
 void QueryAverages(ULONG* idle, ULONG* sum, ULONG* counts) { StoredForm(averageState.load(), idle, sum, counts); }
