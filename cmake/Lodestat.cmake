@@ -1,7 +1,11 @@
 # lodestat_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
 # One GoogleTest binary, run by CTest. Label "threads" puts it in the
 # ThreadSanitizer pass, "e2e" marks tests that need an X display.
+# The sanitizer passes build only what they run: "unit_tests" is every test
+# off the X display, "threaded_tests" those labelled "threads".
 find_package(GTest REQUIRED)
+add_custom_target(unit_tests)
+add_custom_target(threaded_tests)
 function(lodestat_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -18,6 +22,11 @@ function(lodestat_test name)
   # Tests on the X display share its pointer and screen: one at a time.
   if("e2e" IN_LIST T_LABELS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
+  else()
+    add_dependencies(unit_tests ${name})
+  endif()
+  if("threads" IN_LIST T_LABELS)
+    add_dependencies(threaded_tests ${name})
   endif()
 endfunction()
 
