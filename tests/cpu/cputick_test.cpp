@@ -150,7 +150,9 @@ TEST_F(Tick, PeakAgainstBruteForce) {
     ULONG maximum = *std::max_element(first, all.end());
     ASSERT_LE(peakLoad, maximum) << step;
     ASSERT_NE(std::find(first, all.end(), peakLoad), all.end()) << step;
-    if (settle == 0) ASSERT_EQ(peakLoad, maximum) << "step " << step << " width " << width;
+    if (settle == 0) {
+      ASSERT_EQ(peakLoad, maximum) << "step " << step << " width " << width;
+    }
     if (settle > 0) settle--;
   }
 }

@@ -127,7 +127,9 @@ TEST_F(Layout, NarrowBarsStaggerTheirLetters) {
     SCOPED_TRACE(e.letter);
     EXPECT_EQ(Bar(e.letter).barWidth, e.width);
     EXPECT_EQ(Bar(e.letter).letterShown, e.shown);
-    if (e.shown) EXPECT_EQ(Bar(e.letter).letterOffset, e.offset);
+    if (e.shown) {
+      EXPECT_EQ(Bar(e.letter).letterOffset, e.offset);
+    }
   }
 }
 
