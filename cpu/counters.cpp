@@ -3,8 +3,9 @@
 // wanted. The sampler opens a window by publishing one word (number, kind,
 // start); every loop counts from the same start value until the window's
 // length has passed on the counter, so a loop that is starved counts less,
-// which is the measurement. Between windows a loop keeps reading the
-// counter: it never blocks, and so starts the next window without a wake-up.
+// which is the measurement. Between windows a loop spins on the window word:
+// it never blocks, and so starts the next window without a wake-up. It does
+// not read the counter there, since nothing is counted until a window opens.
 #include "counters.h"
 
 #include <atomic>
@@ -69,7 +70,6 @@ static ULONGLONG NextWindow(ULONG seen) {
     ULONGLONG word = window.load(std::memory_order_acquire);
     if (NumberOf(word) != seen) return word;
     if (stopLoops.load(std::memory_order_relaxed)) return 0;
-    ReadClock();
   }
 }
 

@@ -19,6 +19,7 @@ std::atomic<uint32_t> virtualNow{0};
 std::atomic<uint32_t> autoStep{0};
 std::atomic<uint32_t> autoEvery{0};
 std::atomic<uint64_t> virtualReads{0};
+std::atomic<void (*)()> readObserver{nullptr};
 std::atomic<testing::SleepMode> sleepMode{testing::SleepMode::Advance};
 
 uint64_t MonotonicNs() {
@@ -57,6 +58,7 @@ ULONG RealClockMs() {
 }
 
 ULONG VirtualClockRead() {
+  if (auto observer = readObserver.load(std::memory_order_relaxed)) observer();
   if (uint32_t every = autoEvery.load(std::memory_order_relaxed)) {
     if ((virtualReads.fetch_add(1, std::memory_order_relaxed) + 1) % every == 0)
       return virtualNow.fetch_add(autoStep.load(std::memory_order_relaxed), std::memory_order_relaxed) +
@@ -81,6 +83,7 @@ void UseVirtualClock(uint32_t startMs) {
   autoEvery.store(0);
   autoStep.store(0);
   virtualReads.store(0);
+  readObserver.store(nullptr);
   sleepMode.store(SleepMode::Advance);
   virtualClockOn.store(true);
 }
@@ -94,6 +97,8 @@ void AutoAdvance(uint32_t stepMs, uint32_t everyReads) {
   autoStep.store(stepMs);
   autoEvery.store(everyReads);
 }
+
+void OnVirtualRead(void (*observer)()) { readObserver.store(observer); }
 
 void SetSleepMode(SleepMode mode) { sleepMode.store(mode); }
 

@@ -21,6 +21,9 @@ uint32_t PeekClock();  // the virtual time, without counting as a read
 // Every `everyReads` reads of the counter (from any thread) move it on by
 // `stepMs`, so counting loops come to their deadline. 0 reads: off.
 void AutoAdvance(uint32_t stepMs, uint32_t everyReads);
+// Called on the reading thread at every read of the virtual counter, so a
+// test can look at state in the middle of a counting window. nullptr: none.
+void OnVirtualRead(void (*observer)());
 
 // What DosSleep does on the virtual clock.
 enum class SleepMode {

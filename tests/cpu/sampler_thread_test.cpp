@@ -67,8 +67,8 @@ TEST_F(SamplerThreadTest, CalibratesAtStartWithoutStoredCalibration) {
   StartSampler();
   ASSERT_TRUE(WaitForSeconds(3));
   StopSampler();
-  // One 2000-ms window of 20 reads a millisecond, times 4; less by the reads
-  // the loop makes before it sees the window open (many under a sanitizer).
+  // One 2000-ms window of 20 reads a millisecond, times 4; less by the few
+  // reads the sampler makes while the window is open.
   ULONG value = calibration.load();
   EXPECT_EQ(value % 4, 0u);
   EXPECT_GT(value, 4u * 2000 * 20 / 2);
@@ -107,18 +107,11 @@ TEST_F(SamplerThreadTest, StoredCalibrationSeedsAndCounts) {
   EXPECT_EQ(slotIndex, seconds % 8);
 }
 
-// Watches the calibration from a helper of the thread that calibrates, which
-// the critical section leaves running.
-std::atomic<ULONG> watching, sawZero;
-void WatchCalibration(ULONG) {
-  MPAFFINITY all = {};
-  DosQueryThreadAffinity(AFNTY_SYSTEM, &all);
-  DosSetThreadAffinity(&all);  // off the loop's processor, where it will run time-critical
-  watching.store(1);
-  while (watching.load()) {
-    if (calibration.load() == 0 && driver::headless::Tones().empty()) sawZero.store(1);
-  }
-  watching.store(2);
+// Looks at the calibration at each read of the counter, the counting loop's
+// during the window included, so that no thread has to be scheduled in time.
+std::atomic<ULONG> sawZero;
+void WatchCalibration() {
+  if (calibration.load() == 0) sawZero.store(1);
 }
 
 TEST_F(SamplerThreadTest, RequestedRecalibration) {
@@ -130,15 +123,11 @@ TEST_F(SamplerThreadTest, RequestedRecalibration) {
   idleSum.store(396);
   RecalibrateIfAsked();  // no request: nothing
   EXPECT_EQ(calibration.load(), 123456u);
-  watching.store(3);
   sawZero.store(0);
-  TID tid;
-  ASSERT_EQ(DosCreateThread(&tid, WatchCalibration, 0, CREATE_READY, 4096), (APIRET)NO_ERROR);
-  while (watching.load() != 1) std::this_thread::sleep_for(1ms);
+  dos::testing::OnVirtualRead(WatchCalibration);
   recalibrateRequest.store(1);
   RecalibrateIfAsked();
-  watching.store(0);
-  while (watching.load() != 2) std::this_thread::sleep_for(1ms);
+  dos::testing::OnVirtualRead(nullptr);
   StopCounters();
   ULONG value = calibration.load();
   EXPECT_EQ(value % 4, 0u);
