@@ -7,6 +7,7 @@
 #include <linux/futex.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,10 +28,12 @@ std::mutex gate;  // held from the outermost enter to the matching exit
 std::atomic<TID> owner{0};
 int depth = 0;  // touched by the owner only
 
-int SuspendSignal() { return SIGRTMIN + 4; }
-
 void FutexWait(std::atomic<uint32_t>& word, uint32_t expected) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void FutexWaitFor(std::atomic<uint32_t>& word, uint32_t expected, const timespec& timeout) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, &timeout, nullptr, 0);
 }
 
 void FutexWake(std::atomic<uint32_t>& word) {
@@ -44,12 +47,26 @@ void Acknowledge(ThreadRecord& record, uint32_t epoch) {
   FutexWake(acks);
 }
 
+bool Released(uint32_t epoch) {
+  return static_cast<int32_t>(releaseEpoch.load(std::memory_order_acquire) - epoch) >= 0;
+}
+
+void WaitForRelease(uint32_t epoch) {
+  for (uint32_t released; !Released(epoch);) {
+    released = releaseEpoch.load(std::memory_order_acquire);
+    if (static_cast<int32_t>(released - epoch) < 0) FutexWait(releaseEpoch, released);
+  }
+}
+
+// Only registered threads are asked (the stop is held off while a thread
+// joins or leaves the registry), so the record is there.
 void OnSuspendSignal(int) {
   int savedErrno = errno;
   uint32_t epoch = suspendEpoch.load(std::memory_order_acquire);
-  if (ThreadRecord* me = SelfIfRegistered()) Acknowledge(*me, epoch);
-  for (uint32_t released; (released = releaseEpoch.load(std::memory_order_acquire)) != epoch;)
-    FutexWait(releaseEpoch, released);
+  if (ThreadRecord* me = SelfIfRegistered()) {
+    Acknowledge(*me, epoch);
+    WaitForRelease(epoch);
+  }
   errno = savedErrno;
 }
 
@@ -67,15 +84,32 @@ void InstallHandler() {
 // Signals every thread outside the caller's line; answers the number asked.
 uint32_t StopOthers(const ThreadRecord& me, uint32_t epoch) {
   Registry& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
+  RegistryLock lock;
   suspendEpoch.store(epoch, std::memory_order_release);
   uint32_t asked = 0;
   for (ThreadRecord& record : registry.threads) {
-    if (&record == &me || DescendsFrom(record, me.tid)) continue;
+    if (&record == &me || DescendsFrom(record, me.tid) || record.linuxTid == 0) continue;
     record.signalledEpoch.store(epoch, std::memory_order_relaxed);
     if (pthread_kill(record.handle, SuspendSignal()) == 0) ++asked;
   }
   return asked;
+}
+
+// A thread that has not answered within the limit is blocked in the kernel
+// (on a lock a stopped thread holds, say) and takes the stop as it comes
+// back; or a sanitizer holds the signal back until its next call. Waiting
+// for it longer could wait for ever, the whole program standing still.
+void AwaitAnswers(uint32_t asked) {
+  constexpr int64_t limitNs = 250'000'000;
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (uint32_t answered; (answered = acks.load(std::memory_order_acquire)) < asked;) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    int64_t left = limitNs - ((now.tv_sec - start.tv_sec) * 1'000'000'000 + (now.tv_nsec - start.tv_nsec));
+    if (left <= 0) return;
+    FutexWaitFor(acks, answered, timespec{0, static_cast<long>(left)});
+  }
 }
 
 void ReleaseOthers() {
@@ -85,10 +119,23 @@ void ReleaseOthers() {
 
 }  // namespace
 
+int SuspendSignal() { return SIGRTMIN + 4; }
+
+uint32_t CritSecThreadStarting(const ThreadRecord& record) {
+  uint32_t epoch = suspendEpoch.load(std::memory_order_acquire);
+  if (Released(epoch)) return 0;
+  TID holder = owner.load(std::memory_order_relaxed);
+  if (holder == record.tid || DescendsFrom(record, holder)) return 0;
+  return epoch;
+}
+
+void CritSecWaitOut(uint32_t epoch) {
+  if (epoch != 0) WaitForRelease(epoch);
+}
+
 void CritSecThreadEnding(ThreadRecord& record) {
   uint32_t epoch = suspendEpoch.load(std::memory_order_acquire);
-  if (record.signalledEpoch.load(std::memory_order_relaxed) == epoch &&
-      releaseEpoch.load(std::memory_order_acquire) != epoch)
+  if (record.signalledEpoch.load(std::memory_order_relaxed) == epoch && !Released(epoch))
     Acknowledge(record, epoch);
 }
 
@@ -117,7 +164,7 @@ extern "C" APIRET DosEnterCritSec(void) {
   depth = 1;
   acks.store(0, std::memory_order_relaxed);
   uint32_t asked = StopOthers(me, suspendEpoch.load(std::memory_order_relaxed) + 1);
-  for (uint32_t answered; (answered = acks.load(std::memory_order_acquire)) < asked;) FutexWait(acks, answered);
+  AwaitAnswers(asked);
   return NO_ERROR;
 }
 

@@ -64,14 +64,10 @@ extern "C" APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG P
     return ERROR_INVALID_PARAMETER;
   ThreadRecord& me = Self();
   if (PorTid != 0 && PorTid != me.tid) return ERROR_INVALID_THREADID;
-  ULONG priorityClass;
-  LONG level;
-  {
-    std::lock_guard lock(TheRegistry().mutex);
-    if (ulClass != PRTYC_NOCHANGE) me.priorityClass = ulClass;
-    me.priorityLevel = std::clamp<LONG>(me.priorityLevel + delta, 0, PRTYD_MAXIMUM);
-    priorityClass = me.priorityClass;
-    level = me.priorityLevel;
-  }
-  return Apply(priorityClass, level) ? NO_ERROR : ERROR_ACCESS_DENIED;
+  // Only the thread itself touches its priority, so no lock: a thread inside
+  // the critical section changes its priority while others stand stopped,
+  // perhaps holding the registry's lock.
+  if (ulClass != PRTYC_NOCHANGE) me.priorityClass = ulClass;
+  me.priorityLevel = std::clamp<LONG>(me.priorityLevel + delta, 0, PRTYD_MAXIMUM);
+  return Apply(me.priorityClass, me.priorityLevel) ? NO_ERROR : ERROR_ACCESS_DENIED;
 }

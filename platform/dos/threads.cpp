@@ -17,14 +17,23 @@ namespace {
 
 thread_local ThreadRecord* tlsRecord = nullptr;
 
+void HoldOffStops(int how) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SuspendSignal());
+  pthread_sigmask(how, &stop, nullptr);
+}
+
 // Takes the record out of the registry when its thread ends, however it ends.
+// An ending thread takes no more stops; one it was asked for counts as given.
 struct Registration {
   ~Registration() {
     ThreadRecord* record = tlsRecord;
     if (record == nullptr) return;
-    tlsRecord = nullptr;
+    HoldOffStops(SIG_BLOCK);
     Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
+    RegistryLock lock;
+    tlsRecord = nullptr;
     CritSecThreadEnding(*record);
     registry.threads.remove_if([record](const ThreadRecord& r) { return &r == record; });
   }
@@ -46,13 +55,20 @@ struct StartBlock {
   ThreadRecord* record;
 };
 
+// The thread starts with stops held off: until it is in the registry it
+// could not answer one. A section that began before it got there is waited
+// out here, before any of its own code runs.
 void* Trampoline(void* arg) {
   StartBlock start = *static_cast<StartBlock*>(arg);
   delete static_cast<StartBlock*>(arg);
+  uint32_t sectionToWait;
   {
-    std::lock_guard lock(TheRegistry().mutex);
+    RegistryLock lock;
     Adopt(*start.record);
+    sectionToWait = CritSecThreadStarting(*start.record);
   }
+  HoldOffStops(SIG_UNBLOCK);
+  CritSecWaitOut(sectionToWait);
   start.entry(start.param);
   return nullptr;
 }
@@ -70,10 +86,23 @@ Registry& TheRegistry() {
   return *registry;
 }
 
+RegistryLock::RegistryLock() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SuspendSignal());
+  pthread_sigmask(SIG_BLOCK, &stop, &saved_);
+  TheRegistry().mutex.lock();
+}
+
+RegistryLock::~RegistryLock() {
+  TheRegistry().mutex.unlock();
+  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
 ThreadRecord& Self() {
   if (tlsRecord != nullptr) return *tlsRecord;
   Registry& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
+  RegistryLock lock;
   ThreadRecord& record = registry.threads.emplace_back();
   record.tid = LinuxTid() == getpid() ? 1 : registry.nextTid++;
   Adopt(record);
@@ -103,24 +132,37 @@ extern "C" APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG f
   size_t defaultStack = 0;
   pthread_attr_getstacksize(&attr, &defaultStack);
   if (cbStack > defaultStack) pthread_attr_setstacksize(&attr, cbStack);
+  sigset_t startMask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &startMask);
+  sigaddset(&startMask, SuspendSignal());
+  pthread_attr_setsigmask_np(&attr, &startMask);
 
+  // The record goes in first; the thread itself joins it, so that a stop is
+  // never sent to a thread that cannot take it yet. pthread_create runs
+  // outside the lock, since it may wait for a lock a stopped thread holds.
   Registry& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
-  ThreadRecord& record = registry.threads.emplace_back();
-  record.tid = registry.nextTid++;
-  record.ancestors.push_back(creator.tid);
-  record.ancestors.insert(record.ancestors.end(), creator.ancestors.begin(), creator.ancestors.end());
-  record.priorityClass = creator.priorityClass;
-  record.priorityLevel = creator.priorityLevel;
-  auto* start = new StartBlock{pfn, param, &record};
-  int err = pthread_create(&record.handle, &attr, Trampoline, start);
+  ThreadRecord* record;
+  TID tid;
+  {
+    RegistryLock lock;
+    record = &registry.threads.emplace_back();
+    record->tid = tid = registry.nextTid++;
+    record->ancestors.push_back(creator.tid);
+    record->ancestors.insert(record->ancestors.end(), creator.ancestors.begin(), creator.ancestors.end());
+    record->priorityClass = creator.priorityClass;
+    record->priorityLevel = creator.priorityLevel;
+  }
+  auto* start = new StartBlock{pfn, param, record};
+  pthread_t handle;
+  int err = pthread_create(&handle, &attr, Trampoline, start);
   pthread_attr_destroy(&attr);
   if (err != 0) {
     delete start;
-    registry.threads.pop_back();
+    RegistryLock lock;
+    registry.threads.remove_if([record](const ThreadRecord& r) { return &r == record; });
     return CreateError(err);
   }
-  *ptid = record.tid;
+  *ptid = tid;
   return NO_ERROR;
 }
 
@@ -139,7 +181,6 @@ TID dos::testing::CurrentTid() { return Self().tid; }
 
 void dos::testing::CurrentPriority(ULONG* priorityClass, LONG* level) {
   ThreadRecord& me = Self();
-  std::lock_guard lock(TheRegistry().mutex);
   *priorityClass = me.priorityClass;
   *level = me.priorityLevel;
 }

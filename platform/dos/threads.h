@@ -5,6 +5,7 @@
 #pragma once
 #include <os2.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -17,9 +18,9 @@ namespace dos {
 struct ThreadRecord {
   TID tid = 0;
   pthread_t handle{};
-  pid_t linuxTid = 0;
+  pid_t linuxTid = 0;  // 0 until the thread has joined its record
   std::vector<TID> ancestors;  // creator first, then its creator, ...
-  ULONG priorityClass = PRTYC_REGULAR;
+  ULONG priorityClass = PRTYC_REGULAR;  // touched only by the thread itself
   LONG priorityLevel = 0;
   // Critical-section bookkeeping: the round this thread was asked to stop
   // for, and the last round it acknowledged.
@@ -35,6 +36,20 @@ struct Registry {
 
 // Never destroyed: detached threads may still run while statics go away.
 Registry& TheRegistry();
+
+// Holds the registry's mutex with the critical section's stop held off, so
+// that no thread is stopped while it holds the mutex. A stop asked for
+// meanwhile arrives as soon as the mutex is released.
+class RegistryLock {
+ public:
+  RegistryLock();
+  ~RegistryLock();
+  RegistryLock(const RegistryLock&) = delete;
+  RegistryLock& operator=(const RegistryLock&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 // The caller's record, registering it at its first call.
 ThreadRecord& Self();

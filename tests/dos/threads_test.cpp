@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "dos/testing.h"
 
@@ -119,8 +122,7 @@ TEST(Threads, SmallDistinctIdsParamAndThreadExit) {
   ASSERT_EQ(NO_ERROR, DosCreateThread(&second, ReportAndExit, 78, CREATE_READY, 4096));
   while (helpersRunning > 0) DosSleep(1);
   EXPECT_GT(first, 1u);
-  EXPECT_LT(first, 10000u);
-  EXPECT_NE(first, second);
+  EXPECT_EQ(second, first + 1) << "ids count up";
   EXPECT_TRUE(reportedTid == first || reportedTid == second);
   EXPECT_TRUE(reportedParam == 77u || reportedParam == 78u);
   DosSleep(20);
@@ -132,6 +134,64 @@ TEST(Threads, RejectsBadArguments) {
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosCreateThread(&tid, nullptr, 0, 0, 4096));
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosCreateThread(nullptr, ReportAndExit, 0, 0, 4096));
   EXPECT_EQ(ERROR_INVALID_PARAMETER, DosCreateThread(&tid, ReportAndExit, 0, CREATE_SUSPENDED, 4096));
+}
+
+// Threads that start, end and change priority all the time, while another
+// thread enters the section again and again and changes its own priority
+// inside it, as the calibration does. A thread stopped while it held the
+// registry, or one asked to stop as it ended, would hang the section.
+void ShortLived(ULONG) { DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, 0, 0); }
+
+void Churner(ULONG) {
+  while (!stopHelpers) {
+    TID tid;
+    DosCreateThread(&tid, ShortLived, 0, 0, 4096);
+    DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, 0, 0);
+  }
+  --helpersRunning;
+}
+
+std::atomic<int> sectionsDone{0};
+void SectionRounds(ULONG rounds) {
+  for (ULONG i = 0; i < rounds; i++) {
+    DosEnterCritSec();
+    DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, 0, 0);
+    DosExitCritSec();
+    ++sectionsDone;
+  }
+  --helpersRunning;
+}
+
+TEST(CritSec, NeverHangsOnThreadsStartingEndingOrChangingPriority) {
+  const int rounds = 2000;
+  sectionsDone = 0;
+  helpersRunning = 3;
+  TID tid;
+  ASSERT_EQ(NO_ERROR, DosCreateThread(&tid, Churner, 0, 0, 4096));
+  ASSERT_EQ(NO_ERROR, DosCreateThread(&tid, Churner, 0, 0, 4096));
+  ASSERT_EQ(NO_ERROR, DosCreateThread(&tid, SectionRounds, rounds, 0, 4096));
+  // A hang shows as no progress for a long while, not as slowness. The
+  // watchdog is no thread of ours, so a hung section does not stop it.
+  std::atomic<bool> finished{false};
+  std::thread watchdog([&] {
+    int last = -1;
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (!finished) {
+      if (sectionsDone != last) {
+        last = sectionsDone;
+        lastProgress = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - lastProgress > std::chrono::seconds(20)) {
+        std::fprintf(stderr, "the section hung after %d of %d rounds\n", last, rounds);
+        std::_Exit(1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  while (sectionsDone < rounds) DosSleep(1);
+  finished = true;
+  watchdog.join();
+  WaitForHelpersToEnd();
+  EXPECT_EQ(sectionsDone.load(), rounds);
 }
 
 TEST(ThreadsDeathTest, ProcessExitFlushesStdioAndUsesTheCode) {
