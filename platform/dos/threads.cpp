@@ -17,10 +17,15 @@ namespace {
 
 thread_local ThreadRecord* tlsRecord = nullptr;
 
-void HoldOffStops(int how) {
+sigset_t StopSignalOnly() {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SuspendSignal());
+  return stop;
+}
+
+void HoldOffStops(int how) {
+  sigset_t stop = StopSignalOnly();
   pthread_sigmask(how, &stop, nullptr);
 }
 
@@ -87,9 +92,7 @@ Registry& TheRegistry() {
 }
 
 RegistryLock::RegistryLock() {
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SuspendSignal());
+  sigset_t stop = StopSignalOnly();
   pthread_sigmask(SIG_BLOCK, &stop, &saved_);
   TheRegistry().mutex.lock();
 }
