@@ -32,7 +32,7 @@ static ULONG startingWindow;
 static std::atomic<ULONG> stopLoops;
 static std::atomic<ULONG> runningLoops;
 
-static ULONG ReadClock(void) {
+ULONG ReadClock(void) {
   ULONG ms = 0;
   DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
   return ms;

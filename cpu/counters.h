@@ -11,6 +11,9 @@
 // seen it; such a loop was starved, and what it has counted stands.
 #define LATE_LOOP_MS 20
 
+// The millisecond counter, as every count reads it.
+ULONG ReadClock(void);
+
 // Starts the loops; answers how many run (at least one unless no thread
 // could be created).
 ULONG StartCounters(void);

@@ -23,12 +23,6 @@ ULONG slotIndex;
 static std::atomic<ULONG> stopSampler;
 static std::atomic<ULONG> samplerRunning;
 
-static ULONG ReadClock(void) {
-  ULONG ms = 0;
-  DosQuerySysInfo(QSV_MS_COUNT, QSV_MS_COUNT, &ms, sizeof ms);
-  return ms;
-}
-
 // Elapsed time, not a deadline, so that a window across the counter's wrap
 // lasts its full length.
 ULONG CountClockReads(ULONG milliseconds) {
