@@ -52,10 +52,8 @@ bool Released(uint32_t epoch) {
 }
 
 void WaitForRelease(uint32_t epoch) {
-  for (uint32_t released; !Released(epoch);) {
-    released = releaseEpoch.load(std::memory_order_acquire);
-    if (static_cast<int32_t>(released - epoch) < 0) FutexWait(releaseEpoch, released);
-  }
+  for (uint32_t released; static_cast<int32_t>((released = releaseEpoch.load(std::memory_order_acquire)) - epoch) < 0;)
+    FutexWait(releaseEpoch, released);
 }
 
 // Only registered threads are asked (the stop is held off while a thread

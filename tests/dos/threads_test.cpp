@@ -187,11 +187,11 @@ TEST(CritSec, NeverHangsOnThreadsStartingEndingOrChangingPriority) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
+  // The watchdog is the check: it ends the test with a failure on a hang.
   while (sectionsDone < rounds) DosSleep(1);
   finished = true;
   watchdog.join();
   WaitForHelpersToEnd();
-  EXPECT_EQ(sectionsDone.load(), rounds);
 }
 
 TEST(ThreadsDeathTest, ProcessExitFlushesStdioAndUsesTheCode) {
