@@ -79,6 +79,7 @@ extern "C" {
 #define WM_MENUEND 0x0033
 #define WM_DRAWITEM 0x0037
 #define WM_CONTROLPOINTER 0x0038
+#define WM_QUERYDLGCODE 0x003a
 #define WM_INITDLG 0x003b
 #define WM_FORMATFRAME 0x0041
 #define WM_UPDATEFRAME 0x0042
@@ -440,16 +441,36 @@ BOOL WinFreeErrorInfo(PERRINFO perrinfo);
 #define MIT_NONE (-1)
 #define MIT_ERROR (-1)
 
-// Dialogs.
+// Dialogs. WinDlgBox answers the result of WinDismissDlg, or DID_ERROR when
+// the dialog cannot be made. Esc and the system menu's Close send the dialog
+// procedure WM_COMMAND with DID_CANCEL; F1 and BS_HELP buttons send WM_HELP.
 #define DID_OK 1
 #define DID_CANCEL 2
 #define DID_ERROR 0xffff
+// WM_QUERYDLGCODE: what a control tells the dialog manager about itself.
+// Tab, Shift+Tab, Enter, Esc and F1 always belong to the dialog manager; the
+// arrow keys too, unless the focus control answers DLGC_WANTARROWS.
+#define DLGC_ENTRYFIELD 0x0001
+#define DLGC_BUTTON 0x0002
+#define DLGC_RADIOBUTTON 0x0004
+#define DLGC_STATIC 0x0008
+#define DLGC_DEFAULT 0x0010
+#define DLGC_PUSHBUTTON 0x0020
+#define DLGC_CHECKBOX 0x0040
+#define DLGC_SCROLLBAR 0x0080
+#define DLGC_MENU 0x0100
+#define DLGC_TABONCLICK 0x0200
+#define DLGC_MLE 0x0400
+#define DLGC_WANTARROWS 0x1000  // the control moves with the arrow keys itself
+#define DLGC_WANTCHARS 0x2000   // typed characters and Space go to the control
 ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams);
 ULONG WinProcessDlg(HWND hwndDlg);
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
 MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
 
 // Buttons.
 #define BS_PUSHBUTTON 0
@@ -477,6 +498,20 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPA
 #define BN_CLICKED 1
 #define BN_DBLCLICKED 2
 #define BN_PAINT 3
+// Sent once for a button when the dialog manager gives it the dialog's first
+// focus: the notification a dialog may wait for to load its controls.
+#define BN_SETFOCUS 4
+
+// BN_PAINT: mp2 points to this record; the owner paints the user button.
+typedef struct _USERBUTTON {
+  HWND hwnd;
+  HPS hps;
+  ULONG fsState;
+  ULONG fsStateOld;
+} USERBUTTON, *PUSERBUTTON;
+#define BDS_HILITED 0x0100
+#define BDS_DISABLED 0x0200
+#define BDS_DEFAULT 0x0400
 
 // Static controls.
 #define SS_TEXT 0x0001
@@ -491,6 +526,84 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPA
 #define SS_BKGNDFRAME 0x000a
 #define SS_SYSICON 0x000b
 #define SS_AUTOSIZE 0x0040
+
+// Spin buttons. SPBM_SETLIMITS: mp1 upper, mp2 lower. SPBM_SETCURRENTVALUE:
+// mp1 the value. SPBM_QUERYVALUE: mp1 the address of a LONG (buffer size 0)
+// or of a text buffer, mp2 MPFROM2SHORT(buffer size, SPBQ_ mode).
+// Notifications: WM_CONTROL, mp1 MPFROM2SHORT(id, SPBN_), mp2 the spin button.
+#define SPBM_OVERRIDESETLIMITS 0x0200
+#define SPBM_QUERYLIMITS 0x0201
+#define SPBM_SETTEXTLIMIT 0x0202
+#define SPBM_SPINUP 0x0203
+#define SPBM_SPINDOWN 0x0204
+#define SPBM_QUERYVALUE 0x0205
+#define SPBM_SETARRAY 0x0206
+#define SPBM_SETLIMITS 0x0207
+#define SPBM_SETCURRENTVALUE 0x0208
+#define SPBM_SETMASTER 0x0209
+#define SPBN_UPARROW 0x020a
+#define SPBN_DOWNARROW 0x020b
+#define SPBN_ENDSPIN 0x020c
+#define SPBN_CHANGE 0x020d
+#define SPBN_SETFOCUS 0x020e
+#define SPBN_KILLFOCUS 0x020f
+#define SPBQ_UPDATEIFVALID 0
+#define SPBQ_ALWAYSUPDATE 1
+#define SPBQ_DONOTUPDATE 3
+
+// List boxes. LM_INSERTITEM: mp1 the position (LIT_END), mp2 the text;
+// answers the index. LM_SELECTITEM: mp1 the index (LIT_NONE: deselect all),
+// mp2 TRUE to select. LM_QUERYSELECTION: mp1 the index to search after
+// (LIT_FIRST from the start); answers the next selected index or LIT_NONE.
+// Notifications: WM_CONTROL, mp1 MPFROM2SHORT(id, LN_), mp2 the list box;
+// sent at once, also for the owner's own LM_SELECTITEM.
+#define LM_QUERYITEMCOUNT 0x0160
+#define LM_INSERTITEM 0x0161
+#define LM_SETTOPINDEX 0x0162
+#define LM_DELETEITEM 0x0163
+#define LM_SELECTITEM 0x0164
+#define LM_QUERYSELECTION 0x0165
+#define LM_SETITEMTEXT 0x0166
+#define LM_QUERYITEMTEXTLENGTH 0x0167
+#define LM_QUERYITEMTEXT 0x0168
+#define LM_QUERYTOPINDEX 0x016d
+#define LM_DELETEALL 0x016e
+#define LIT_CURSOR (-4)
+#define LIT_ERROR (-3)
+#define LIT_MEMERROR (-2)
+#define LIT_NONE (-1)
+#define LIT_FIRST (-1)
+#define LIT_END (-1)
+#define LN_SELECT 1
+#define LN_SETFOCUS 2
+#define LN_KILLFOCUS 3
+#define LN_SCROLL 4
+#define LN_ENTER 5
+
+// Value sets. A cell is MPFROM2SHORT(row, column), both from 1, row 1 at the
+// top. VM_SETITEM: mp1 the cell, mp2 the item (a colour index with
+// VS_COLORINDEX); VM_SELECTITEM: mp1 the cell; both answer TRUE on success.
+// VM_QUERYSELECTEDITEM answers the selected cell in the same form (0: none).
+// Notifications: WM_CONTROL, mp1 MPFROM2SHORT(id, VN_), mp2 the selected cell.
+#define VM_QUERYITEM 0x0375
+#define VM_QUERYITEMATTR 0x0376
+#define VM_QUERYMETRICS 0x0377
+#define VM_QUERYSELECTEDITEM 0x0378
+#define VM_SELECTITEM 0x0379
+#define VM_SETITEM 0x037a
+#define VM_SETITEMATTR 0x037b
+#define VM_SETMETRICS 0x037c
+#define VN_SELECT 120
+#define VN_ENTER 121
+#define VN_SETFOCUS 124
+#define VN_KILLFOCUS 125
+
+// Value set control data (pCtlData, the template's control data): 8 bytes.
+typedef struct _VSCDATA {
+  ULONG cbSize;
+  USHORT usRowCount;
+  USHORT usColumnCount;
+} VSCDATA, *PVSCDATA;
 
 // Keyboard (WM_CHAR: mp1 low word flags, high byte repeat/scan; mp2 low word
 // character, high word virtual key).

@@ -50,4 +50,18 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPA
   return item ? WinSendMsg(item, msg, mp1, mp2) : MRESULT(0);
 }
 
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText) {
+  HWND item = WinWindowFromID(hwndDlg, idItem);
+  return item ? WinSetWindowText(item, pszText) : FALSE;
+}
+
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer) {
+  HWND item = WinWindowFromID(hwndDlg, idItem);
+  if (!item) {
+    if (pchBuffer && cchBufferMax > 0) pchBuffer[0] = 0;
+    return 0;
+  }
+  return ULONG(WinQueryWindowText(item, cchBufferMax, pchBuffer));
+}
+
 }  // extern "C"
