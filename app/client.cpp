@@ -5,6 +5,8 @@
 #include "client.h"
 
 #include "clientparts.h"
+#include "help.h"
+#include "lodestat.h"
 #include "shell.h"
 
 ULONG redrawAll;
@@ -38,7 +40,8 @@ MRESULT ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       return ClientCommand(hwnd, msg, mp1, mp2);
     case WM_HELP:
-      return 0;  // help arrives with the help manager
+      DisplayHelpPanel(PANEL_GENERAL);
+      return 0;
     case WM_ERASEBACKGROUND:
       return (MRESULT)TRUE;
     case WM_MOUSEMOVE:

@@ -2,6 +2,7 @@
 // the client then repaints what the dialog may have changed.
 #include "client.h"
 #include "clientparts.h"
+#include "help.h"
 #include "lodestat.h"
 #include "shell.h"
 
@@ -48,10 +49,16 @@ MRESULT ClientCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   switch (id) {
     case IDM_HELPINDEX:
+      ShowHelpIndex();
+      return 0;
     case IDM_GENERALHELP:
+      ShowGeneralHelp();
+      return 0;
     case IDM_USINGHELP:
+      ShowUsingHelp();
+      return 0;
     case IDM_PRODUCTINFO:
-      return 0;  // help and the product box arrive with their own modules
+      return 0;  // the product box arrives with its own module
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

@@ -5,6 +5,7 @@
 
 #include "client.h"
 #include "cputick.h"
+#include "help.h"
 #include "lodestat.h"
 #include "message.h"
 #include "profilekeys.h"
@@ -67,6 +68,7 @@ void StartUp(void) {
   CreateMainWindows();
   PlaceAndShowWindows();
   WinStartTimer(anchorBlock, clientWindow, TIMER_ID, 1000);
+  InitHelp();
 }
 
 void StoreStatistics(void) {
@@ -77,6 +79,7 @@ void StoreStatistics(void) {
 }
 
 void ShutDown(void) {
+  DestroyHelp();
   ULONG index = LoadHistory.historyIndex.load(std::memory_order_relaxed);
   LoadHistory.historyIndex.store(index == 0 ? HISTORY_SIZE - 1 : index - 1, std::memory_order_relaxed);
   WinQueryWindowPos(clientWindow, &windowPosition);

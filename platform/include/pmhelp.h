@@ -30,6 +30,15 @@ typedef struct _HELPINIT {
 #define HM_RESOURCEID 0
 #define HM_PANELNAME 1
 
+// ulReturnCode of HELPINIT and answers of the HM_ messages; 0 is success.
+#define HMERR_INVALID_INIT 0x1001         // no record, or cb is not sizeof(HELPINIT)
+#define HMERR_HELPTABLE_NOT_FOUND 0x1002  // the help table resource is missing
+#define HMERR_LIBRARY_NOT_FOUND 0x1003    // the help library is not on the search path
+#define HMERR_LIBRARY_DAMAGED 0x1004      // unreadable, truncated or inconsistent
+#define HMERR_LIBRARY_VERSION 0x1005      // a library version this help manager does not know
+#define HMERR_PANEL_NOT_FOUND 0x1006      // the library has no such panel
+#define HMERR_NOT_SUPPORTED 0x1007        // panels by name
+
 HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinitHMInitStructure);
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
 BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);

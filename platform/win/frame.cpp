@@ -10,6 +10,7 @@
 #include "core.h"
 #include "draw.h"
 #include "frame.h"
+#include "helphooks.h"
 #include "resource.h"
 
 namespace win {
@@ -281,7 +282,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (frames.first == hwnd) frames.first = 0;
       return 0;
     case WM_HELP:
-      return 0;
+      return MRFROMLONG(FrameHelpRequested(hwnd) ? TRUE : FALSE);
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -6,12 +6,14 @@
 // to the frame for the system menu), mp2 CMDSRC_MENU and whether the pointer
 // chose it. Supported item styles: MIS_TEXT, MIS_SUBMENU (one level below
 // the bar), MIS_SEPARATOR, MIS_SYSCOMMAND, MIS_HELP; attributes MIA_DISABLED
-// and MIA_CHECKED. Bitmap and owner-drawn items are not supported.
+// and MIA_CHECKED. Bitmap and owner-drawn items are not supported. F1 on a
+// highlighted item goes to the help manager (helphooks.h).
 #include <cctype>
 
 #include "core.h"
 #include "draw.h"
 #include "frame.h"
+#include "helphooks.h"
 #include "menu.h"
 #include "resource.h"
 #include "testing.h"
@@ -297,6 +299,13 @@ MRESULT PullMouse(HWND hwnd, ULONG msg, MPARAM mp1) {
 
 // ---- keys
 
+// F1 asks for the help of the highlighted item; the menu closes first.
+void ItemHelp(USHORT id) {
+  HWND frame = mm.frame;
+  CloseMenus();
+  MenuHelpRequested(frame, id);
+}
+
 int Step(const std::vector<res::MenuItem>& items, int from, int dir) {
   int n = static_cast<int>(items.size());
   for (int k = 1; k <= n; ++k) {
@@ -339,6 +348,9 @@ bool PullKey(uint32_t key, char letter) {
         Choose(chosen, false);
       }
       return true;
+    case driver::KeyF1:
+      if (d->hot >= 0) ItemHelp(d->items[d->hot].id);
+      return true;
     case driver::KeyEscape:
       if (mm.system) {
         CloseMenus();
@@ -367,6 +379,9 @@ bool BarKey(uint32_t key, char letter) {
       return true;
     case driver::KeyEscape:
       CloseMenus();
+      return true;
+    case driver::KeyF1:
+      if (b->hot >= 0) ItemHelp(b->menu.items[b->hot].id);
       return true;
     default: {
       int i = ByMnemonic(b->menu.items, letter);
