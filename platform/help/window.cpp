@@ -140,11 +140,17 @@ bool Load(View& v, const Place& place) {
 
 bool SamePage(const Place& a, const Place& b) { return a.kind == b.kind && a.panel == b.panel; }
 
+// A panel the library lacks opens nothing; the lists always exist.
+bool Exists(Instance* in, const Place& place) {
+  if (place.kind == PageKind::kPanel) return FindPanel(in->library, place.panel) != nullptr;
+  if (place.kind == PageKind::kUsingHelp) return FindPanel(UsingHelpLibrary(), place.panel) != nullptr;
+  return true;
+}
+
 bool Navigate(Instance* in, const Place& place) {
+  if (!Exists(in, place)) return false;
   View* v = OpenView(in);
   if (!v) return false;
-  Page probe;
-  if (!PageFor(*v, place, &probe)) return false;
   if (!v->shown || !SamePage(v->place, place)) Go(*v, place);
   Present(*v);
   return true;

@@ -1,29 +1,344 @@
-// The help window on the headless driver: what it shows, by pels.
+// The help window on the headless driver: wrapping, links, scrolling and
+// the lists, checked by the pels on screen and by what the window says it
+// shows.
+#include <algorithm>
+
 #include "fixture.h"
+#include "gpi/surface.h"
 
 namespace {
 
-const char* kLibrary = R"(
+using help::testing::CurrentOf;
+using help::testing::Shows;
+
+const std::string kLibrary = R"(
 @panel 100 1 First panel
 @index first
+@index Alpha entry
 Some text with a [link to the second](200) and *emphasis*.
 
 == A heading
 - one bullet
-- another bullet
 1. first step
-2. second step
 
 @panel 200 2 Second panel
 @index second
-Back to the [first](100).
-)";
+Back to the [first](100), or on to the [third](300).
+
+@panel 300 2 Third panel
+@index zulu entry
+)" + LongParagraph(1200) + "\n";
+
+constexpr uint32_t kBlue = 0x0000FF, kDarkBlue = 0x000080, kWhite = 0xFFFFFF;
+
+// Clusters of consecutive ink rows: the lines of text.
+int TextLines(const std::vector<LONG>& rows) {
+  int lines = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i == 0 || rows[i] > rows[i - 1] + 1) ++lines;
+  }
+  return lines;
+}
+
+class HelpWindowTest : public HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    ASSERT_NE(CreateInstance(WriteLibrary(kLibrary)), 0u);
+  }
+  MRESULT Display(USHORT panel) {
+    MRESULT r = WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
+    Drain();
+    return r;
+  }
+  void ClickButton(int index) {
+    RECTL b;
+    ASSERT_TRUE(help::testing::ToolButton(instance, index, &b));
+    ClickClient((b.xLeft + b.xRight) / 2, (b.yBottom + b.yTop) / 2);
+  }
+  void ClickLink(USHORT panel) {
+    int link = help::testing::LinkTo(instance, panel);
+    RECTL box;
+    ASSERT_TRUE(help::testing::LinkBox(instance, link, &box)) << "link to " << panel;
+    ClickClient(box.xLeft + 3, (box.yBottom + box.yTop) / 2);
+  }
+  void SizeHelp(LONG cx, LONG cy) {
+    HWND f = help::testing::FrameOf(instance);
+    SWP swp;
+    WinQueryWindowPos(f, &swp);
+    WinSetWindowPos(f, HWND_TOP, swp.x, swp.y, cx, cy, SWP_SIZE);
+    Drain();
+  }
+  // The page's pels, row by row from the top, without the scroll bar.
+  std::vector<std::vector<uint32_t>> PageRows() {
+    RECTL page = help::testing::PageArea(instance);
+    std::vector<std::vector<uint32_t>> rows;
+    for (LONG y = page.yTop - 1; y >= page.yBottom; --y) {
+      std::vector<uint32_t> row;
+      for (LONG x = page.xLeft; x < page.xRight; ++x) row.push_back(ClientPel(x, y));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
 
 }  // namespace
 
-TEST_F(HelpTest, Smoke) {
-  ASSERT_NE(CreateInstance(WriteLibrary(kLibrary)), 0u);
-  EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID)), nullptr);
+TEST_F(HelpWindowTest, OpensBesideTheProgramWithThePanelsTitle) {
+  EXPECT_EQ(Display(100), nullptr);
+  HWND f = help::testing::FrameOf(instance);
+  ASSERT_NE(f, 0u);
+  EXPECT_TRUE(WinIsWindowVisible(f));
+  EXPECT_EQ(driver::headless::Window(f).title, "Test Help");
+  SWP app, helpPos;
+  WinQueryWindowPos(frame, &app);
+  WinQueryWindowPos(f, &helpPos);
+  EXPECT_EQ(helpPos.x, app.x + app.cx + 8);
+  EXPECT_EQ(helpPos.y + helpPos.cy, app.y + app.cy);
+  EXPECT_EQ(CurrentOf(instance).title, "First panel");
+  // The title is drawn in dark blue at the top of the page, the text in black below it.
+  std::vector<LONG> rows = InkRows();
+  ASSERT_FALSE(rows.empty());
+  RECTL page = help::testing::PageArea(instance);
+  bool titleInk = false;
+  for (LONG x = page.xLeft; x < page.xRight; ++x) titleInk |= ClientPel(x, page.yTop - 1 - rows[0] - 3) == kDarkBlue;
+  EXPECT_TRUE(titleInk);
+  SavePng("first.png");
+}
+
+TEST_F(HelpWindowTest, TextWrapsInsideTheMarginsAtEveryWidth) {
+  Display(300);
+  int lines[2];
+  LONG widths[2] = {520, 300};
+  for (int i = 0; i < 2; ++i) {
+    SizeHelp(widths[i], 560);
+    RECTL page = help::testing::PageArea(instance);
+    // Nothing is drawn in the right margin of the page.
+    for (LONG y = page.yBottom; y < page.yTop; ++y) {
+      for (LONG x = page.xRight - 9; x < page.xRight; ++x) ASSERT_EQ(ClientPel(x, y), kWhite) << x << "," << y;
+    }
+    lines[i] = TextLines(InkRows());
+  }
+  // 400 words fill the whole page at both widths; the narrower page holds
+  // the same lines, each shorter, so the document is longer.
+  EXPECT_GT(lines[0], 20);
+  EXPECT_EQ(lines[0], lines[1]);
+  SizeHelp(520, 560);
+  LONG wide = CurrentOf(instance).maxScroll;
+  SizeHelp(300, 560);
+  EXPECT_GT(CurrentOf(instance).maxScroll, wide * 3 / 2);
+}
+
+TEST_F(HelpWindowTest, ShortTextWrapsToMoreLinesWhenNarrower) {
+  Display(100);
+  SizeHelp(520, 400);
+  int wide = TextLines(InkRows());
+  SizeHelp(170, 400);
+  int narrow = TextLines(InkRows());
+  EXPECT_GT(narrow, wide + 2);
+  RECTL page = help::testing::PageArea(instance);
+  for (LONG y = page.yBottom; y < page.yTop; ++y) {
+    for (LONG x = page.xRight - 9; x < page.xRight; ++x) ASSERT_EQ(ClientPel(x, y), kWhite) << x << "," << y;
+  }
+}
+
+TEST_F(HelpWindowTest, LinksAreBlueAndClickingOneFollowsItAndBackReturns) {
+  Display(100);
+  int link = help::testing::LinkTo(instance, 200);
+  RECTL box;
+  ASSERT_TRUE(help::testing::LinkBox(instance, link, &box));
+  int blue = 0;
+  for (LONG x = box.xLeft; x < box.xRight; ++x)
+    for (LONG y = box.yBottom; y < box.yTop; ++y) blue += ClientPel(x, y) == kBlue;
+  EXPECT_GT(blue, 20);
+  ClickLink(200);
+  EXPECT_EQ(CurrentOf(instance).panel, 200);
+  EXPECT_EQ(CurrentOf(instance).title, "Second panel");
+  ClickLink(300);
+  EXPECT_EQ(CurrentOf(instance).panel, 300);
+  ClickButton(0);  // Back
+  EXPECT_EQ(CurrentOf(instance).panel, 200);
+  ClickButton(0);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  EXPECT_EQ(CurrentOf(instance).backSteps, 0);
+  ClickButton(1);  // Forward
+  EXPECT_EQ(CurrentOf(instance).panel, 200);
+  // A press on a link released elsewhere follows nothing.
+  RECTL second;
+  ASSERT_TRUE(help::testing::LinkBox(instance, help::testing::LinkTo(instance, 300), &second));
+  HWND top = help::testing::FrameOf(instance);
+  POINTL p{second.xLeft + 2, (second.yBottom + second.yTop) / 2};
+  WinMapWindowPoints(help::testing::ClientOf(instance), top, &p, 1);
+  SWP swp;
+  WinQueryWindowPos(top, &swp);
+  driver::headless::PushButtonDown(top, p.x, swp.cy - 1 - p.y, 1);
+  driver::headless::PushButtonUp(top, p.x, swp.cy - 1 - p.y + 60, 1);
   Drain();
-  SavePng("smoke.png");
+  EXPECT_EQ(CurrentOf(instance).panel, 200);
+}
+
+TEST_F(HelpWindowTest, TabHighlightsTheNextLinkAndEnterFollowsIt) {
+  Display(200);
+  Key(driver::KeyTab);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 0);
+  RECTL box;
+  ASSERT_TRUE(help::testing::LinkBox(instance, 0, &box));
+  EXPECT_EQ(ClientPel(box.xLeft + 1, box.yTop - 2), kDarkBlue);
+  Key(driver::KeyTab);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 1);
+  Key(driver::KeyTab, driver::ModShift);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 0);
+  Key(driver::KeyEnter);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  Key(driver::KeyBackspace);
+  EXPECT_EQ(CurrentOf(instance).panel, 200);
+}
+
+TEST_F(HelpWindowTest, KeysAndTheScrollBarScrollByPels) {
+  Display(300);
+  ASSERT_GT(CurrentOf(instance).maxScroll, 0);
+  LONG lh = help::testing::LineHeightOfPage();
+  std::vector<std::vector<uint32_t>> before = PageRows();
+  Key(driver::KeyDown);
+  EXPECT_EQ(CurrentOf(instance).scroll, lh);
+  std::vector<std::vector<uint32_t>> after = PageRows();
+  // Every row moved up by one line.
+  for (size_t y = 0; y + lh < before.size(); ++y) ASSERT_EQ(after[y], before[y + lh]) << "row " << y;
+  Key(driver::KeyEnd);
+  EXPECT_EQ(CurrentOf(instance).scroll, CurrentOf(instance).maxScroll);
+  RECTL bar = help::testing::ScrollBar(instance), thumb = help::testing::Thumb(instance);
+  LONG w = bar.xRight - bar.xLeft;
+  EXPECT_EQ(thumb.yBottom, bar.yBottom + w);
+  Key(driver::KeyHome);
+  EXPECT_EQ(CurrentOf(instance).scroll, 0);
+  thumb = help::testing::Thumb(instance);
+  EXPECT_EQ(thumb.yTop, bar.yTop - w);
+  Key(driver::KeyPageDown);
+  LONG page = CurrentOf(instance).scroll;
+  EXPECT_GT(page, 10 * lh);
+  // The scroll bar: its down arrow steps a line, the track below the thumb a page.
+  ClickClient((bar.xLeft + bar.xRight) / 2, bar.yBottom + w / 2);
+  EXPECT_EQ(CurrentOf(instance).scroll, page + lh);
+  thumb = help::testing::Thumb(instance);
+  ClickClient((bar.xLeft + bar.xRight) / 2, thumb.yBottom - 2);
+  EXPECT_EQ(CurrentOf(instance).scroll, 2 * page + lh);
+  ClickClient((bar.xLeft + bar.xRight) / 2, bar.yTop - w / 2);
+  EXPECT_EQ(CurrentOf(instance).scroll, 2 * page);
+}
+
+TEST_F(HelpWindowTest, DraggingTheThumbScrolls) {
+  Display(300);
+  RECTL thumb = help::testing::Thumb(instance);
+  HWND top = help::testing::FrameOf(instance);
+  POINTL p{(thumb.xLeft + thumb.xRight) / 2, (thumb.yBottom + thumb.yTop) / 2};
+  WinMapWindowPoints(help::testing::ClientOf(instance), top, &p, 1);
+  SWP swp;
+  WinQueryWindowPos(top, &swp);
+  int32_t y = swp.cy - 1 - p.y;
+  driver::headless::PushButtonDown(top, p.x, y, 1);
+  driver::headless::PushMouseMove(top, p.x, y + 2000);
+  driver::headless::PushButtonUp(top, p.x, y + 2000, 1);
+  Drain();
+  EXPECT_EQ(CurrentOf(instance).scroll, CurrentOf(instance).maxScroll);
+}
+
+TEST_F(HelpWindowTest, ContentsIndexAndSearchList) {
+  Display(100);
+  ClickButton(2);  // Contents
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kContents);
+  EXPECT_EQ(CurrentOf(instance).links, 3);
+  RECTL first, second;
+  ASSERT_TRUE(help::testing::LinkBox(instance, help::testing::LinkTo(instance, 100), &first));
+  ASSERT_TRUE(help::testing::LinkBox(instance, help::testing::LinkTo(instance, 200), &second));
+  EXPECT_GT(second.xLeft, first.xLeft);  // level 2 below level 1
+  EXPECT_LT(second.yTop, first.yTop);
+  ClickButton(3);  // Index: sorted whatever the case
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kIndex);
+  ASSERT_EQ(CurrentOf(instance).links, 4);
+  RECTL alpha, zulu;
+  ASSERT_TRUE(help::testing::LinkBox(instance, 0, &alpha));
+  ASSERT_TRUE(help::testing::LinkBox(instance, 3, &zulu));
+  EXPECT_GT(alpha.yTop, zulu.yTop);
+  EXPECT_EQ(help::testing::LinkTo(instance, 100), 0);  // "Alpha entry"
+  EXPECT_EQ(help::testing::LinkTo(instance, 300), 3);  // "zulu entry"
+  ClickLink(300);
+  EXPECT_EQ(CurrentOf(instance).panel, 300);
+  ClickButton(4);  // Search
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kSearch);
+  Type("SECOND");
+  EXPECT_EQ(CurrentOf(instance).query, "SECOND");
+  // "Second panel" by its title, "First panel" by "link to the second".
+  EXPECT_EQ(CurrentOf(instance).links, 2);
+  EXPECT_EQ(help::testing::LinkTo(instance, 300), -1);
+  SavePng("search.png");
+  Key(driver::KeyTab);
+  Key(driver::KeyTab);
+  Key(driver::KeyEnter);
+  EXPECT_EQ(CurrentOf(instance).panel, 200);
+  ClickButton(4);
+  Key(driver::KeyBackspace);
+  Type("x");
+  EXPECT_EQ(CurrentOf(instance).query, "SECONx");
+  EXPECT_EQ(CurrentOf(instance).links, 0);
+}
+
+TEST_F(HelpWindowTest, EscHidesAndTheNextRequestShowsItWhereItWas) {
+  Display(100);
+  HWND f = help::testing::FrameOf(instance);
+  WinSetWindowPos(f, HWND_TOP, 600, 100, 400, 300, SWP_MOVE | SWP_SIZE);
+  Drain();
+  Key(driver::KeyEscape);
+  EXPECT_FALSE(WinIsWindowVisible(f));
+  Display(200);
+  EXPECT_EQ(help::testing::FrameOf(instance), f);
+  EXPECT_TRUE(WinIsWindowVisible(f));
+  SWP swp;
+  WinQueryWindowPos(f, &swp);
+  EXPECT_EQ(swp.x, 600);
+  EXPECT_EQ(swp.cx, 400);
+  // The desktop's close button hides it too.
+  driver::headless::PushCloseRequest(f);
+  Drain();
+  EXPECT_FALSE(WinIsWindowVisible(f));
+  EXPECT_TRUE(WinIsWindow(hab, frame));
+}
+
+TEST_F(HelpWindowTest, RequestsAndTheirAnswers) {
+  EXPECT_EQ(Display(999), MRFROMLONG(HMERR_PANEL_NOT_FOUND));
+  EXPECT_EQ(help::testing::FrameOf(instance), 0u);  // nothing opened for it
+  EXPECT_EQ(Display(100), nullptr);
+  EXPECT_EQ(Display(999), MRFROMLONG(HMERR_PANEL_NOT_FOUND));
+  EXPECT_EQ(CurrentOf(instance).panel, 100);  // a refused request leaves the window as it was
+  EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMLONG(0x10064), MPVOID), MRFROMLONG(HMERR_PANEL_NOT_FOUND));
+  EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMP("First panel"), MPFROMSHORT(HM_PANELNAME)),
+            MRFROMLONG(HMERR_NOT_SUPPORTED));
+  EXPECT_EQ(WinSendMsg(instance, HM_HELP_INDEX, MPVOID, MPVOID), nullptr);
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kIndex);
+  EXPECT_EQ(WinSendMsg(instance, HM_HELP_CONTENTS, MPVOID, MPVOID), nullptr);
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kContents);
+  EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPVOID, MPVOID), nullptr);
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kUsingHelp);
+  EXPECT_EQ(CurrentOf(instance).title, "Using help");
+  // The help manager's own panels link among themselves.
+  ClickLink(2);
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kUsingHelp);
+  EXPECT_EQ(CurrentOf(instance).panel, 2);
+  EXPECT_EQ(WinSendMsg(instance, HM_DISMISS_WINDOW, MPVOID, MPVOID), nullptr);
+  EXPECT_FALSE(WinIsWindowVisible(help::testing::FrameOf(instance)));
+}
+
+TEST_F(HelpWindowTest, F1InTheHelpWindowShowsUsingHelp) {
+  Display(100);
+  Key(driver::KeyF1);
+  EXPECT_EQ(CurrentOf(instance).shows, Shows::kUsingHelp);
+}
+
+TEST_F(HelpWindowTest, DestroyingTheInstanceTakesItsWindow) {
+  Display(100);
+  HWND f = help::testing::FrameOf(instance);
+  EXPECT_TRUE(WinDestroyHelpInstance(instance));
+  EXPECT_FALSE(WinIsWindow(hab, f));
+  EXPECT_FALSE(WinDestroyHelpInstance(instance));
+  EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPVOID), nullptr);  // no window any more
+  instance = 0;
 }
