@@ -56,6 +56,11 @@ RECTL PageArea(HWND instance) {
   return v ? PageRect(*v) : RECTL{};
 }
 
+LONG TextWidthOfPage(HWND instance) {
+  View* v = ViewOfInstance(instance);
+  return v ? help::TextWidthOfPage(*v) : 0;
+}
+
 bool LinkBox(HWND instance, int link, RECTL* box) {
   View* v = ViewOfInstance(instance);
   if (!v || link < 0 || link >= static_cast<int>(v->layout.links.size()) || v->layout.links[link].boxes.empty())

@@ -27,7 +27,7 @@ Back to the [first](100), or on to the [third](300).
 
 @panel 300 2 Third panel
 @index zulu entry
-)" + LongParagraph(1200) + "\n";
+)" + LongParagraph(1200) + "\n\n@panel 400 1 Words\n" + LongParagraph(60) + "\n";
 
 constexpr uint32_t kBlue = 0x0000FF, kDarkBlue = 0x000080, kWhite = 0xFFFFFF;
 
@@ -129,16 +129,18 @@ TEST_F(HelpWindowTest, TextWrapsInsideTheMarginsAtEveryWidth) {
   EXPECT_GT(CurrentOf(instance).maxScroll, wide * 3 / 2);
 }
 
-TEST_F(HelpWindowTest, ShortTextWrapsToMoreLinesWhenNarrower) {
-  Display(100);
-  SizeHelp(520, 400);
-  int wide = TextLines(InkRows());
-  SizeHelp(170, 400);
-  int narrow = TextLines(InkRows());
-  EXPECT_GT(narrow, wide + 2);
-  RECTL page = help::testing::PageArea(instance);
-  for (LONG y = page.yBottom; y < page.yTop; ++y) {
-    for (LONG x = page.xRight - 9; x < page.xRight; ++x) ASSERT_EQ(ClientPel(x, y), kWhite) << x << "," << y;
+TEST_F(HelpWindowTest, LinesHoldAsManyWholeWordsAsFit) {
+  // 60 words of equal width ("word10" to "word69"; the digits share one
+  // advance): a line holds k words when k words and k - 1 spaces fit.
+  Display(400);
+  LONG word = gpi::TextWidth("word10", 6), space = gpi::TextWidth(" ", 1);
+  ASSERT_EQ(gpi::TextWidth("word69", 6), word);
+  for (LONG cx : {520, 333, 170}) {
+    SCOPED_TRACE(cx);
+    SizeHelp(cx, 700);
+    LONG k = (help::testing::TextWidthOfPage(instance) + space) / (word + space);
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(TextLines(InkRows()) - 1, (60 + k - 1) / k);  // less the title's line
   }
 }
 
@@ -246,7 +248,7 @@ TEST_F(HelpWindowTest, ContentsIndexAndSearchList) {
   Display(100);
   ClickButton(2);  // Contents
   EXPECT_EQ(CurrentOf(instance).shows, Shows::kContents);
-  EXPECT_EQ(CurrentOf(instance).links, 3);
+  EXPECT_EQ(CurrentOf(instance).links, 4);
   RECTL first, second;
   ASSERT_TRUE(help::testing::LinkBox(instance, help::testing::LinkTo(instance, 100), &first));
   ASSERT_TRUE(help::testing::LinkBox(instance, help::testing::LinkTo(instance, 200), &second));
