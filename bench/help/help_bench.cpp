@@ -3,6 +3,8 @@
 //   and checks the whole library), the window made, shown and painted, and
 //   the instance destroyed again; every cost of a first F1.
 // - BM_ShowAnotherPanel: the window open, one more panel laid out and painted.
+// - BM_CreateInstance: what start-up pays before the first paint: the
+//   library found and its header checked, nothing more.
 // The driver is the headless one unless LODESTAT_DRIVER names another (with
 // "sdl" under X the native window's creation is included).
 #include <benchmark/benchmark.h>
@@ -78,6 +80,16 @@ void BM_ShowAnotherPanel(benchmark::State& state) {
   WinDestroyHelpInstance(instance);
 }
 BENCHMARK(BM_ShowAnotherPanel)->Unit(benchmark::kMillisecond);
+
+void BM_CreateInstance(benchmark::State& state) {
+  for (auto _ : state) {
+    HWND instance = S().Instance();
+    state.PauseTiming();
+    WinDestroyHelpInstance(instance);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CreateInstance)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
