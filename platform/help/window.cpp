@@ -96,6 +96,8 @@ View* OpenView(Instance* in) {
 }
 
 void Present(View& v) {
+  // A request for help brings a minimized help window back.
+  if (win::Window* w = win::Find(v.frame); w && w->minimized) WinSetWindowPos(v.frame, 0, 0, 0, 0, 0, SWP_RESTORE);
   WinShowWindow(v.frame, TRUE);
   WinSetActiveWindow(HWND_DESKTOP, v.frame);
   WinInvalidateRect(v.client, nullptr, FALSE);

@@ -298,6 +298,12 @@ TEST_F(HelpWindowTest, EscHidesAndTheNextRequestShowsItWhereItWas) {
   WinQueryWindowPos(f, &swp);
   EXPECT_EQ(swp.x, 600);
   EXPECT_EQ(swp.cx, 400);
+  // A request brings a minimized window back.
+  WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  Drain();
+  ASSERT_TRUE(driver::headless::Window(f).minimized);
+  Display(100);
+  EXPECT_FALSE(driver::headless::Window(f).minimized);
   // The desktop's close button hides it too.
   driver::headless::PushCloseRequest(f);
   Drain();
