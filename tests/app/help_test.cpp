@@ -222,6 +222,16 @@ TEST_F(HelpProgramTest, F1OnAHighlightedMenuItemShowsThatItemsPanel) {
   EXPECT_EQ(CurrentOf(helpInstance).panel, PANEL_SETTINGS);
 }
 
+// WM_HELP that reaches the frame unanswered: the help table's extended-help
+// panel of the frame's first entry.
+TEST_F(HelpProgramTest, HelpTheFrameGetsUnansweredComesFromTheHelpTable) {
+  UseBuiltLibrary();
+  InitHelp();
+  DisplayHelpPanel(PANEL_COLORS);
+  EXPECT_EQ(WinSendMsg(frameWindow, WM_HELP, MPVOID, MPVOID), MRFROMLONG(TRUE));
+  EXPECT_EQ(CurrentOf(helpInstance).panel, PANEL_GENERAL);
+}
+
 TEST_F(HelpProgramTest, DestroyHelpTakesTheWindow) {
   UseBuiltLibrary();
   InitHelp();
