@@ -38,6 +38,7 @@ struct Place {
 struct PageBlock {
   Block block;
   int indent = 0;
+  bool row = false;  // a list row: no paragraph gap before it
 };
 
 struct Page {

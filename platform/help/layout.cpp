@@ -120,7 +120,7 @@ LONG GapBefore(const PageBlock& b, const PageBlock* before) {
   LONG lh = LineHeight();
   if (!before) return lh / 2;
   if (b.block.kind == f::kHeading) return lh;
-  if (b.indent > 0 || before->indent > 0) return 2;
+  if (b.row && before->row) return 2;
   if (IsItem(b.block.kind) && IsItem(before->block.kind)) return 3;
   return lh / 2;
 }

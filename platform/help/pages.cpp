@@ -20,10 +20,10 @@ std::string Lower(std::string s) {
 }
 
 PageBlock Row(const std::string& text, uint16_t panel, int indent) {
-  return PageBlock{Block{f::kParagraph, {Span{text, false, panel}}}, indent};
+  return PageBlock{Block{f::kParagraph, {Span{text, false, panel}}}, indent, true};
 }
 
-PageBlock Note(const std::string& text) { return PageBlock{Block{f::kParagraph, {Span{text, false, 0}}}, 0}; }
+PageBlock Note(const std::string& text) { return PageBlock{Block{f::kParagraph, {Span{text, false, 0}}}, 0, false}; }
 
 bool Holds(const Panel& panel, const std::string& word) {
   if (Lower(panel.title).find(word) != std::string::npos) return true;
@@ -40,7 +40,7 @@ bool Holds(const Panel& panel, const std::string& word) {
 
 Page PanelPage(const Panel& panel, PageKind kind) {
   Page page{kind, panel.title, {}, {}};
-  for (const Block& b : panel.blocks) page.blocks.push_back(PageBlock{b, 0});
+  for (const Block& b : panel.blocks) page.blocks.push_back(PageBlock{b, 0, false});
   return page;
 }
 
