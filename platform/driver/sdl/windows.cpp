@@ -44,6 +44,9 @@ bool Open(char* why, size_t cbWhy) {
   // Real windows under X11 only: never take over a console (kmsdrm) or draw
   // nowhere (offscreen), unless the user asked for a driver.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // Before SDL_Init too: SDL_Quit puts back the handler it found there, and
+  // the errors still in flight are read while it closes its displays.
+  IgnoreStaleWindowErrors();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SetWhy(why, cbWhy, "cannot open display: ", SDL_GetError());
     SDL_Quit();
