@@ -19,7 +19,9 @@ stored() { le32 "$(key_hex "$ini" "$1")"; }
 window_hex=$(key_hex "$ini" "window position")
 set_key "window position" "00000000${window_hex:8}"
 set_key "frame position" 000000000002000040010000020000000200000000000000000000000000000000000000
-set_key "calibration value" "$(hex32 1)"
+# Values shorter than their records fill only their part of the word, so
+# the exit's write shows as a 4-byte value whatever it stores.
+set_key "calibration value" 0100
 set_key "cpu data" "$(printf "$(hex32 $sentinel)%.0s" $(seq 1280))"
 set_key "avg cpu total" ffffffff
 set_key "user cpu total" "$(hex32 7)"
@@ -30,9 +32,7 @@ cp "$ini" "$work/sentinels.ini"
 run_and_close() {
   local how=$1 index=$2
   cp "$work/sentinels.ini" "$ini"
-  # The index in 2 of its 4 bytes fills only their part of the word, so the
-  # exit's write shows as a 4-byte value whatever the index.
-  set_key "num cpu data" "$(hex32 "$index" | cut -c1-4)"
+  set_key "num cpu data" "$(hex32 "$index" | cut -c1-4)"  # 2 of its 4 bytes
   start
   local frame
   frame=$(wait_window Lodestat)
@@ -50,7 +50,8 @@ run_and_close() {
   [ "${hex:0:8}" != 00000000 ] || fail "$how: window position not stored (fl still 0)"
   hex=$(key_hex "$ini" "frame position")
   [ "${hex:0:8}" != 00000000 ] || fail "$how: frame position not stored (fl still 0)"
-  [ "$(stored "calibration value")" -gt 1 ] || fail "$how: calibration value not stored"
+  hex=$(key_hex "$ini" "calibration value")
+  [ ${#hex} -eq 8 ] || fail "$how: calibration value not stored ($hex)"
   # The creation's sample went to the stored index; stepped back, the index
   # names that slot again, 1279 when the ring had wrapped to 0.
   hex=$(key_hex "$ini" "num cpu data")
