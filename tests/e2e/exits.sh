@@ -10,12 +10,12 @@ start
 press "$(wait_window "")" Return
 press "$(wait_window Lodestat)" alt+s x
 wait_exit
-# One sample a run, the one taken at creation; averages started afresh.
-"$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 3600 0 1 0 0 1 1 0 0)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "processor options" "$(hex32 1 0 1)" >/dev/null
-sentinel=12345
 set_key() { "$INI_TOOL" set "$ini" lodestat "$1" "$2" >/dev/null; }
 stored() { le32 "$(key_hex "$ini" "$1")"; }
+# One sample a run, the one taken at creation; averages started afresh.
+set_key "cpu display options" "$(hex32 3600 0 1 0 0 1 1 0 0)"
+set_key "processor options" "$(hex32 1 0 1)"
+sentinel=12345
 window_hex=$(key_hex "$ini" "window position")
 set_key "window position" "00000000${window_hex:8}"
 set_key "frame position" 000000000002000040010000020000000200000000000000000000000000000000000000
