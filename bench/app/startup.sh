@@ -48,5 +48,5 @@ measure() {
 first_run
 sleep 1; kill -TERM "$pid"; wait "$pid" || true
 
-measure lodestat '^Lodestat$' env LODESTAT_DRIVER=sdl "$build/lodestat"
+measure lodestat '^Lodestat$' env LODESTAT_DRIVER=x11 "$build/lodestat"
 measure xosview 'xosview' xosview

@@ -23,7 +23,7 @@ fail() {
 # start [dir]: starts the monitor in dir (default: the work directory).
 start() {
   local dir=${1:-$work}
-  (cd "$dir" && LODESTAT_DRIVER=sdl exec "$LODESTAT" 2>"$work/stderr") &
+  (cd "$dir" && LODESTAT_DRIVER=x11 exec "$LODESTAT" 2>"$work/stderr") &
   lodestat_pid=$!
 }
 
