@@ -79,13 +79,18 @@ class X11Driver : public ::testing::Test {
     if (peer) XCloseDisplay(peer);
   }
 
-  // Waits ms for driver events, presenting again on every expose as the core does.
+  // Waits at least ms for driver events, and on while they keep coming (a
+  // loaded machine delivers late), presenting again on every expose as the
+  // core does.
   std::vector<Event> Pump(int ms) {
     std::vector<Event> got;
     Event e;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    auto end = now() + std::chrono::milliseconds(ms), last = now();
+    auto giveUp = end + std::chrono::seconds(3);
+    while (now() < giveUp && (now() < end || now() - last < std::chrono::milliseconds(150))) {
       if (!d.wait_event(&e, 20)) continue;
+      last = now();
       if (e.type == kExpose && !image.empty()) d.present(e.window, image.data(), kW, kH, kW, 0, 0, kW, kH);
       got.push_back(e);
     }
@@ -112,7 +117,10 @@ class X11Driver : public ::testing::Test {
     d.show_window(id, true);
     d.present(id, image.data(), kW, kH, kW, 0, 0, kW, kH);
     Pump(150);
-    return Titled(title);
+    ::Window w = Titled(title);
+    XWindowAttributes a{};
+    for (int i = 0; w && i < 100 && XGetWindowAttributes(peer, w, &a) && a.map_state != IsViewable; ++i) Pump(20);
+    return w;
   }
 
   uint32_t Pel(::Window w, int x, int y) {

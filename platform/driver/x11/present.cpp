@@ -4,6 +4,7 @@
 // server's pel format is the core's, XPutImage reads the caller's pels in
 // place; otherwise each pel is converted.
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -164,9 +165,15 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
 
 int ShmCompletionType() { return X().shm ? XShmGetEventBase(X().display) + ShmCompletion : 0; }
 
+// Once the server has read the segment, its pages go back to the system: the
+// segment only carries pels to the server, and a gauge presents once a
+// second. The next present faults in what it writes.
 void ShmCompleted(const XEvent& e) {
   auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
-  if (Native* n = Find(IdOf(done.drawable))) n->shmBusy = false;
+  Native* n = Find(IdOf(done.drawable));
+  if (!n || !n->shmBusy || !n->image) return;
+  n->shmBusy = false;
+  madvise(n->image->data, size_t(n->image->bytes_per_line) * size_t(n->image->height), MADV_REMOVE);
 }
 
 }  // namespace driver::x11
