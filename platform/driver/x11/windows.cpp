@@ -147,9 +147,10 @@ bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const
 void DestroyWindow(uint32_t id) {
   Native* w = Find(id);
   if (!w) return;
+  // The image is the client's own memory, freed also after a loss.
+  DropImage(*w);
   if (Live()) {
     ReleasePopup(id);
-    DropImage(*w);
     XDestroyWindow(X().display, w->xid);
   }
   if (X().pointerWindow == id) X().pointerWindow = 0;
