@@ -200,6 +200,8 @@ TEST_F(X11Driver, WindowShowsAtItsPlaceWithItsPelsAndTheDesktopProperties) {
 
   const uint32_t argb[4] = {0xFF000000, 0xFFFFFFFF, 0x80FF0000, 0};
   d.set_icon(1, argb, 2, 2);
+  // Two moves in a row: the echo of the first arrives after the second was asked.
+  d.set_window_rect(1, 290, 190, kW, kH);
   d.set_window_rect(1, 300, 200, kW, kH);
   std::vector<Event> events = Pump(100);
   std::vector<unsigned char> icon = Property(w, "_NET_WM_ICON");

@@ -7,8 +7,8 @@
 // The files: display.cpp (connection, errors, loss), windows.cpp (native
 // windows and their desktop properties), present.cpp (pels to the screen),
 // events.cpp (the wait and event translation), keys.cpp (keysyms), pointer.cpp
-// (cursors, grabs), bell.cpp, settings.cpp (the desktop's double-click time),
-// x11.cpp (the table).
+// (cursors, grabs), bell.cpp, settings.cpp and xsettings.cpp (the desktop's
+// double-click time), x11.cpp (the table).
 //
 // driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
 #pragma once
