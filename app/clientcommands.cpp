@@ -3,6 +3,7 @@
 #include "client.h"
 #include "clientparts.h"
 #include "lodestat.h"
+#include "productinfo.h"
 #include "shell.h"
 
 enum { AFTER_DISKS = 1, AFTER_ALL = 2, AFTER_POLL = 4 };
@@ -50,8 +51,10 @@ MRESULT ClientCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case IDM_HELPINDEX:
     case IDM_GENERALHELP:
     case IDM_USINGHELP:
+      return 0;  // help arrives with its own module
     case IDM_PRODUCTINFO:
-      return 0;  // help and the product box arrive with their own modules
+      ShowProductInfo();
+      return 0;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

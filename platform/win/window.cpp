@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core.h"
+#include "dialog.h"
 
 namespace win {
 namespace {
@@ -133,6 +134,8 @@ void RegisterBuiltinClasses() {
     Class c{ClassKey(b.name), b.proc, b.style, 0};
     T().classes[c.name] = c;
   }
+  RegisterButtonClass();
+  RegisterStaticClass();
 }
 
 void ResetTree() {
