@@ -110,10 +110,16 @@ int CountOf(ULONG msg) {
 
 TEST_F(Dialog, EveryControlSitsAtItsTemplatePlace) {
   LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
-  for (ULONG id : {IDD_CPUSETTINGS, IDD_PRODUCTINFO}) {
+  std::string missing;
+  for (ULONG id : {IDD_DISKDISPLAY, IDD_DISKSETTINGS, IDD_CPUSETTINGS, IDD_COLORS, IDD_CPUDISPLAY, IDD_PRODUCTINFO}) {
     res::Dialog t;
     ASSERT_TRUE(res::LoadDialog(0, id, &t));
     HWND d = WinLoadDlg(HWND_DESKTOP, client, RecordingProc, NULLHANDLE, id, nullptr);
+    // Until every control class exists, a template that needs a missing one is left out.
+    if (!d && WinGetLastError(hab) == PMERR_INVALID_CLASS) {
+      missing += " " + std::to_string(id);
+      continue;
+    }
     ASSERT_NE(d, NULLHANDLE) << id;
     SWP swp;
     WinQueryWindowPos(d, &swp);
@@ -140,6 +146,7 @@ TEST_F(Dialog, EveryControlSitsAtItsTemplatePlace) {
     }
     WinDestroyWindow(d);
   }
+  if (!missing.empty()) GTEST_SKIP() << "templates with control classes not yet built:" << missing;
 }
 
 TEST_F(Dialog, NoControlLiesUnderTheTitleBar) {
@@ -194,6 +201,47 @@ TEST_F(Dialog, FirstTabStopGetsTheFocusAndAButtonIsToldBeforeAnyPaint) {
   EXPECT_EQ(order.front(), ULONG(WM_CONTROL));
   EXPECT_EQ(std::count(order.begin(), order.end(), ULONG(WM_CONTROL)), 1);
   EXPECT_TRUE(Saw(WM_CONTROL, PSET_RECAL_STARTUP, BN_SETFOCUS));
+}
+
+// The deferred loading of the settings dialogs: the first notification of
+// the first tab stop loads every control, before any of them is painted.
+bool initPending = false;
+ULONG triggersSeen = 0;
+MRESULT DeferredProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      initPending = true;
+      return MRFROMLONG(FALSE);
+    case WM_CONTROL:
+      if (SHORT1FROMMP(mp1) != PSET_RECAL_STARTUP || !initPending) return 0;
+      ++triggersSeen;
+      initPending = false;
+      WinSendMsg(hwnd, WM_USER + 3, mp1, mp2);
+      return 0;
+    case WM_USER + 3:
+      WinSendDlgItemMsg(hwnd, PSET_RESTORE, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+      return 0;
+    case WM_TIMER:
+      WinDismissDlg(hwnd, 1);
+      return 0;
+    default:
+      return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+TEST_F(Dialog, DeferredLoadingHappensBeforeTheFirstPaint) {
+  triggersSeen = 0;
+  int paints = 0, paintsUnloaded = 0;
+  win::testing::SetSpy([&](const win::testing::Delivery& d) {
+    if (d.msg != WM_PAINT || WinQueryWindowUShortId(d.hwnd) != PSET_RESTORE) return;
+    ++paints;
+    paintsUnloaded += LONGFROMMR(WinSendMsg(d.hwnd, BM_QUERYCHECK, MPVOID, MPVOID)) != 1;
+  });
+  win::testing::OnDialogShown([&](HWND d) { WinStartTimer(hab, d, 1, 1000); });
+  WinDlgBox(HWND_DESKTOP, client, DeferredProc, NULLHANDLE, IDD_CPUSETTINGS, nullptr);
+  EXPECT_EQ(triggersSeen, 1u);
+  EXPECT_GT(paints, 0);
+  EXPECT_EQ(paintsUnloaded, 0);
 }
 
 TEST_F(Dialog, InitDlgAnsweringTrueKeepsItsOwnFocus) {
