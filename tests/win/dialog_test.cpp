@@ -187,6 +187,14 @@ TEST_F(Dialog, OwnerKeepsItsTimerAndPaintsButTakesNoInput) {
   EXPECT_FALSE(WinIsWindow(hab, dlg));
 }
 
+TEST_F(Dialog, SessionEndUnderAnOpenDialogCancelsItAndQuitsTheLoop) {
+  EXPECT_EQ(Run(IDD_PRODUCTINFO, [](HWND) { driver::headless::PushQuit(); }), ULONG(DID_CANCEL));
+  QMSG q;
+  ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE));
+  EXPECT_EQ(q.msg, ULONG(WM_QUIT));
+  EXPECT_TRUE(WinIsWindowEnabled(frame));
+}
+
 // ---- first focus
 
 TEST_F(Dialog, FirstTabStopGetsTheFocusAndAButtonIsToldBeforeAnyPaint) {
