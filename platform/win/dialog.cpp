@@ -96,9 +96,11 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
   std::vector<HWND> controls = ControlsOf(dlg);
   HWND first = controls.empty() ? NULLHANDLE : controls.front();
   // TRUE: the procedure has placed the focus itself.
-  if (WinSendMsg(dlg, WM_INITDLG, MPFROMHWND(first), MPFROMP(pCreateParams))) {
-    if (DialogState* d = DialogOf(dlg)) d->focusGiven = true;
-  }
+  BOOL focusSet = LONGFROMMR(WinSendMsg(dlg, WM_INITDLG, MPFROMHWND(first), MPFROMP(pCreateParams))) != 0;
+  DialogState* d = DialogOf(dlg);
+  if (!d) return NULLHANDLE;
+  d->focusGiven = focusSet;
+  if (d->visibleTemplate) ShowDialog(dlg, d);
   return Find(dlg) ? dlg : NULLHANDLE;
 }
 

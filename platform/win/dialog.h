@@ -21,6 +21,7 @@ struct DialogState {
   bool dismissed = false;
   ULONG result = DID_ERROR;
   bool focusGiven = false;  // the first focus has been given
+  bool visibleTemplate = false;  // WS_VISIBLE: WinLoadDlg shows it already
 };
 // The state of a dialog window; null when hwnd is no dialog.
 DialogState* DialogOf(HWND hwnd);

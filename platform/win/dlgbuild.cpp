@@ -65,7 +65,9 @@ HWND MakeFrame(const res::DialogItem& frame, HWND parent, HWND owner, PFNWP proc
                              size.cy, owner, HWND_TOP, frame.id, &fcd, nullptr);
   if (!dlg) return 0;
   Find(dlg)->proc = proc;
-  NewDialogState(dlg)->owner = owner;
+  DialogState* d = NewDialogState(dlg);
+  d->owner = owner;
+  d->visibleTemplate = (frame.style & WS_VISIBLE) != 0;
   return dlg;
 }
 
