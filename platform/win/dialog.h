@@ -46,8 +46,4 @@ bool DialogKey(HWND dlg, MPARAM mp1, MPARAM mp2);
 // The dialog of template idDlg, hidden, with its controls; 0 on failure.
 HWND BuildDialog(HWND parent, HWND owner, PFNWP proc, HMODULE hmod, ULONG idDlg);
 
-// ---- controls (button.cpp, static.cpp)
-void RegisterButtonClass();
-void RegisterStaticClass();
-
 }  // namespace win

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "core.h"
-#include "dialog.h"
 
 namespace win {
 namespace {
