@@ -1,6 +1,7 @@
 // The button and static controls outside a dialog: check states, the group
 // rule of BM_QUERYCHECKINDEX, notifications, the user button's BN_PAINT, and
 // the pels of their looks.
+#include <cstdlib>
 #include <vector>
 
 #include "fixture.h"
@@ -155,6 +156,45 @@ TEST_F(Buttons, LooksShowDefaultCheckAndDisabledStates) {
     }
   EXPECT_EQ(black, 0);
   EXPECT_GT(gray, 5);
+}
+
+TEST_F(Buttons, StaticTextFollowsItsAlignment) {
+  const struct {
+    ULONG align;
+    bool left, centred, right;
+  } cases[] = {
+      {DT_LEFT, true, false, false},
+      {DT_CENTER | DT_VCENTER, false, true, false},
+      {DT_RIGHT, false, false, true},
+  };
+  for (const auto& c : cases) {
+    HWND s = WinCreateWindow(owner, WC_STATIC, "Version 1.1", SS_TEXT | c.align | WS_VISIBLE, 10, 100, 200, 20, owner,
+                             HWND_TOP, 9, nullptr, nullptr);
+    Drain();
+    LONG first = -1, last = -1;
+    for (LONG x = 0; x < 200; ++x)
+      for (LONG y = 0; y < 20; ++y)
+        if (At(this, frame, s, x, y) == kBlack) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    ASSERT_GE(first, 0) << c.align;
+    EXPECT_EQ(first < 5, c.left) << c.align;
+    EXPECT_EQ(std::abs(first - (199 - last)) <= 4, c.centred) << c.align;  // glyph bearings
+    EXPECT_EQ(last > 194, c.right) << c.align;
+    WinDestroyWindow(s);
+  }
+}
+
+TEST_F(Buttons, BitmapStaticWithAMissingBitmapKeepsItsSize) {
+  HWND s = WinCreateWindow(owner, WC_STATIC, "#999", SS_BITMAP | WS_VISIBLE, 10, 100, 30, 20, owner, HWND_TOP, 9,
+                           nullptr, nullptr);
+  Drain();
+  SWP swp;
+  WinQueryWindowPos(s, &swp);
+  EXPECT_EQ(swp.cx, 30);
+  EXPECT_EQ(swp.cy, 20);
+  EXPECT_EQ(At(this, frame, s, 15, 10), kPaleGray);
 }
 
 }  // namespace
