@@ -193,8 +193,7 @@ void PaintMarked(HPS hps, Window* w, RECTL r) {
 
 ULONG UserState(Window* w) {
   ButtonData* d = Data(w->hwnd);
-  return (Pressed(d) ? BDS_HILITED : 0) | (IsEnabledForInput(w) ? 0 : BDS_DISABLED) |
-         (d->isDefault ? BDS_DEFAULT : 0);
+  return (Pressed(d) ? BDS_HILITED : 0) | (IsEnabledForInput(w) ? 0 : BDS_DISABLED) | (d->isDefault ? BDS_DEFAULT : 0);
 }
 
 void PaintUser(HPS hps, Window* w, RECTL r) {

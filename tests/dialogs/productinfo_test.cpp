@@ -16,8 +16,8 @@ class ProductInfo : public ProgramTest {
     ProgramTest::SetUp();
     driver::headless::SetClock(1000);
     FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR, 0, 0};
-    ownerFrame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", WS_VISIBLE, 10, 10, 300, 200, NULLHANDLE, HWND_TOP,
-                                 1, &fcd, nullptr);
+    ownerFrame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", WS_VISIBLE, 10, 10, 300, 200, NULLHANDLE, HWND_TOP, 1,
+                                 &fcd, nullptr);
     clientWindow = WinCreateWindow(ownerFrame, WC_STATIC, "", WS_VISIBLE, 0, 0, 300, 180, ownerFrame, HWND_TOP,
                                    FID_CLIENT, nullptr, nullptr);
   }
@@ -94,7 +94,8 @@ TEST_F(ProductInfo, FailureShowsMessage51WithTheErrorText) {
   // The program's resources without the box's template.
   std::vector<ResourceEntry> table;
   for (uint32_t i = 0; i < programResourceCount; ++i) {
-    if (programResources[i].type != RT_DIALOG || programResources[i].id != IDD_PRODUCTINFO) table.push_back(programResources[i]);
+    if (programResources[i].type != RT_DIALOG || programResources[i].id != IDD_PRODUCTINFO)
+      table.push_back(programResources[i]);
   }
   res::testing::UseTable(table.data(), static_cast<uint32_t>(table.size()));
   ShowProductInfo();

@@ -32,8 +32,8 @@ class Buttons : public WinTest {
     notes.clear();
     ASSERT_TRUE(WinRegisterClass(hab, "ButtonOwner", OwnerProc, 0, 0));
     frame = MakeFrame(FCF_TITLEBAR, &client);
-    owner = WinCreateWindow(client, "ButtonOwner", "", WS_VISIBLE, 0, 0, 380, 260, client, HWND_TOP, 5, nullptr,
-                            nullptr);
+    owner =
+        WinCreateWindow(client, "ButtonOwner", "", WS_VISIBLE, 0, 0, 380, 260, client, HWND_TOP, 5, nullptr, nullptr);
   }
   // Buttons in order, each below the one before: the order groups follow.
   HWND Add(ULONG id, ULONG style, LONG y, const char* text = "Button") {
@@ -130,7 +130,8 @@ uint32_t At(WinTest* t, HWND top, HWND c, LONG x, LONG y) {
 TEST_F(Buttons, LooksShowDefaultCheckAndDisabledStates) {
   HWND def = Add(1, BS_PUSHBUTTON | BS_DEFAULT, 200, "Save"), push = Add(2, BS_PUSHBUTTON, 180, "Ok");
   HWND check = Add(3, BS_AUTOCHECKBOX, 160, "Mark"), off = Add(4, BS_AUTOCHECKBOX, 140, "Mark");
-  HWND radio = Add(5, BS_AUTORADIOBUTTON | WS_GROUP, 120, "Dot"), grey = Add(6, BS_PUSHBUTTON | WS_DISABLED, 100, "Off");
+  HWND radio = Add(5, BS_AUTORADIOBUTTON | WS_GROUP, 120, "Dot"),
+       grey = Add(6, BS_PUSHBUTTON | WS_DISABLED, 100, "Off");
   Send(check, BM_SETCHECK, 1);
   Send(radio, BM_SETCHECK, 1);
   Drain();

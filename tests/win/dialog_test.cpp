@@ -51,9 +51,7 @@ MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 // A radio group A, B, C after the template's controls, closed by a check box.
 void AddRadioGroup(HWND dlg) {
-  const struct {
-    ULONG id, style;
-  } rows[] = {{kRadioA, WS_GROUP | WS_TABSTOP}, {kRadioB, 0}, {kRadioC, 0}};
+  const struct { ULONG id, style; } rows[] = {{kRadioA, WS_GROUP | WS_TABSTOP}, {kRadioB, 0}, {kRadioC, 0}};
   LONG y = 10;
   for (const auto& r : rows) {
     WinCreateWindow(dlg, WC_BUTTON, "radio", BS_AUTORADIOBUTTON | WS_VISIBLE | r.style, 250, y, 60, 12, dlg,
@@ -276,15 +274,27 @@ TEST_F(Dialog, KeyboardRules) {
       {"Tab goes to the next tab stop", {tab}, PSET_RECAL_NOW, {0, 0, 0}},
       {"Shift+Tab wraps to the last", {backTab}, kRadioA, {0, 0, 0}},
       {"Tab skips a disabled control", {tab, tab, tab, tab, tab}, PSET_CANCEL, {0, 0, 0}},
-      {"Space toggles a check box", {{driver::KeySpace, 0}}, PSET_RECAL_STARTUP, {WM_CONTROL, PSET_RECAL_STARTUP, BN_CLICKED}},
-      {"Enter presses the default button", {{driver::KeyEnter, 0}}, PSET_RECAL_STARTUP, {WM_COMMAND, PSET_SAVE, CMDSRC_PUSHBUTTON}},
-      {"Enter presses the focused push button", {tab, tab, tab, tab, tab, {driver::KeyEnter, 0}}, PSET_CANCEL, {WM_COMMAND, PSET_CANCEL, CMDSRC_PUSHBUTTON}},
+      {"Space toggles a check box",
+       {{driver::KeySpace, 0}},
+       PSET_RECAL_STARTUP,
+       {WM_CONTROL, PSET_RECAL_STARTUP, BN_CLICKED}},
+      {"Enter presses the default button",
+       {{driver::KeyEnter, 0}},
+       PSET_RECAL_STARTUP,
+       {WM_COMMAND, PSET_SAVE, CMDSRC_PUSHBUTTON}},
+      {"Enter presses the focused push button",
+       {tab, tab, tab, tab, tab, {driver::KeyEnter, 0}},
+       PSET_CANCEL,
+       {WM_COMMAND, PSET_CANCEL, CMDSRC_PUSHBUTTON}},
       {"Esc is DID_CANCEL", {{driver::KeyEscape, 0}}, PSET_RECAL_STARTUP, {WM_COMMAND, DID_CANCEL, CMDSRC_ACCELERATOR}},
       {"F1 is help for the dialog", {{driver::KeyF1, 0}}, PSET_RECAL_STARTUP, {WM_HELP, 0, CMDSRC_ACCELERATOR}},
       {"Down moves within the group", {{driver::KeyDown, 0}}, PSET_RECAL_NOW, {0, 0, 0}},
       {"Up wraps within the group", {{driver::KeyUp, 0}}, PSET_RESTORE, {0, 0, 0}},
       {"Down clicks the radio it reaches", {backTab, {driver::KeyDown, 0}}, kRadioB, {WM_CONTROL, kRadioB, BN_CLICKED}},
-      {"Tab into a radio group lands on its checked button", {backTab, {driver::KeyDown, 0}, tab, backTab}, kRadioB, {0, 0, 0}},
+      {"Tab into a radio group lands on its checked button",
+       {backTab, {driver::KeyDown, 0}, tab, backTab},
+       kRadioB,
+       {0, 0, 0}},
   };
   for (const auto& c : cases) {
     got.clear();
