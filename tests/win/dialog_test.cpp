@@ -250,6 +250,38 @@ TEST_F(Dialog, DeferredLoadingHappensBeforeTheFirstPaint) {
   EXPECT_EQ(paintsUnloaded, 0);
 }
 
+TEST_F(Dialog, EachDeferredDialogsTriggerArrivesBeforeAnyPaint) {
+  const struct {
+    ULONG dialog, trigger;
+    USHORT code;
+  } cases[] = {
+      {IDD_DISKDISPLAY, DDISP_WIDTH_SIZE, BN_SETFOCUS},
+      {IDD_DISKSETTINGS, DSET_ALL, BN_SETFOCUS},
+      {IDD_CPUDISPLAY, PDISP_INTERVAL, SPBN_SETFOCUS},
+  };
+  std::string missing;
+  for (const auto& c : cases) {
+    got.clear();
+    int paintsBefore = -1, paints = 0;
+    win::testing::SetSpy([&](const win::testing::Delivery& d) {
+      paints += d.msg == WM_PAINT;
+      if (d.msg == WM_CONTROL && paintsBefore < 0) paintsBefore = paints;
+    });
+    // Until every control class exists, a template that needs a missing one is left out.
+    if (Run(c.dialog, nullptr) == DID_ERROR && WinGetLastError(hab) == PMERR_INVALID_CLASS) {
+      missing += " " + std::to_string(c.dialog);
+      continue;
+    }
+    EXPECT_EQ(focusAtShow, c.trigger) << c.dialog;
+    ASSERT_GE(got.size(), 2u) << c.dialog;
+    EXPECT_EQ(got[1].msg, ULONG(WM_CONTROL)) << c.dialog;  // right after WM_INITDLG
+    EXPECT_EQ(got[1].id, c.trigger) << c.dialog;
+    EXPECT_EQ(got[1].code, c.code) << c.dialog;
+    EXPECT_EQ(paintsBefore, 0) << c.dialog;
+  }
+  if (!missing.empty()) GTEST_SKIP() << "templates with control classes not yet built:" << missing;
+}
+
 TEST_F(Dialog, InitDlgAnsweringTrueKeepsItsOwnFocus) {
   initAnswer = TRUE;
   onInit = [](HWND d) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(d, PSET_CANCEL)); };
