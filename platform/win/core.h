@@ -85,6 +85,8 @@ bool IsDescendant(HWND child, HWND ancestor);  // child == ancestor counts
 Window* ChildWithId(Window* parent, ULONG id);
 const Class* FindClass(PCSZ name);
 void RegisterBuiltinClasses();
+void RegisterButtonClass();  // button.cpp
+void RegisterStaticClass();  // static.cpp
 std::string ClassKey(PCSZ name);
 // Data of a class, created on first use.
 template <typename T>

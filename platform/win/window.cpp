@@ -133,6 +133,8 @@ void RegisterBuiltinClasses() {
     Class c{ClassKey(b.name), b.proc, b.style, 0};
     T().classes[c.name] = c;
   }
+  RegisterButtonClass();
+  RegisterStaticClass();
 }
 
 void ResetTree() {
