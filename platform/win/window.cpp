@@ -133,6 +133,9 @@ void RegisterBuiltinClasses() {
     Class c{ClassKey(b.name), b.proc, b.style, 0};
     T().classes[c.name] = c;
   }
+  RegisterSpinButtonClass();
+  RegisterListBoxClass();
+  RegisterValueSetClass();
 }
 
 void ResetTree() {
