@@ -117,13 +117,19 @@ bool Typable(const SpinData* d, const std::string& t) {
   return true;
 }
 
+// The field's text is also the window text, so WinQueryWindowText reads it.
+void SetFieldText(HWND hwnd, const std::string& text) {
+  Data(hwnd)->text = text;
+  Find(hwnd)->text = text;
+}
+
 // Shows v as the value; answers whether the value or its text changed.
 bool Show(HWND hwnd, LONG v) {
   SpinData* d = Data(hwnd);
   std::string text = std::to_string(v);
   bool changed = v != d->value || text != d->text;
   d->value = v;
-  d->text = text;
+  SetFieldText(hwnd, text);
   if (changed) Repaint(hwnd);
   return changed;
 }
@@ -230,7 +236,7 @@ void SetText(HWND hwnd, const std::string& text) {
   d->selectAll = false;
   Repaint(hwnd);
   if (text == d->text) return;
-  d->text = text;
+  SetFieldText(hwnd, text);
   Notify(hwnd, SPBN_CHANGE);
 }
 
@@ -278,6 +284,13 @@ MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (!(fl & KC_CHAR) || ch < ' ' || ch > 0x7e) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
   Type(hwnd, static_cast<char>(ch));
   return MRFROMLONG(TRUE);
+}
+
+// WinSetWindowText puts the text into the field as if typed, unchecked.
+void WindowTextSet(HWND hwnd) {
+  std::string text = Find(hwnd)->text;
+  Find(hwnd)->text = Data(hwnd)->text;
+  SetText(hwnd, text);
 }
 
 // ---- focus
@@ -408,6 +421,12 @@ MRESULT SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return Char(hwnd, mp1, mp2);
     case WM_SETFOCUS:
       FocusChanged(hwnd, SHORT1FROMMP(mp2) != 0);
+      return 0;
+    case WM_CREATE:
+      SetFieldText(hwnd, Data(hwnd)->text);
+      return 0;
+    case kMsgTextChanged:
+      WindowTextSet(hwnd);
       return 0;
     case WM_ENABLE:
       if (!LONGFROMMP(mp1)) EndMouseSpin(hwnd);
