@@ -261,3 +261,30 @@ TEST_F(Spin, FocusMarksTheTextUntilTheFirstKey) {
 
 }  // namespace
 }  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Spin, SavePicture) {
+  const char* dir = std::getenv("LODESTAT_PNG_OUT");
+  if (!dir) GTEST_SKIP() << "set LODESTAT_PNG_OUT to save pictures";
+  HWND plain = Make(WC_SPINBUTTON, kDialogStyle, 20, 240, kW, kH);
+  HWND marked = Make(WC_SPINBUTTON, kDialogStyle, 20, 200, kW, kH);
+  HWND typing = Make(WC_SPINBUTTON, kDialogStyle, 20, 160, kW, kH);
+  HWND bordered = Make(WC_SPINBUTTON, kDialogStyle & ~SPBS_NOBORDER, 20, 120, kW, kH);
+  HWND grayed = Make(WC_SPINBUTTON, kDialogStyle | WS_DISABLED, 20, 80, kW, kH);
+  for (HWND s : {plain, marked, typing, bordered, grayed}) {
+    WinSendMsg(s, SPBM_SETLIMITS, MPFROMLONG(3600), MPFROMLONG(1));
+    WinSendMsg(s, SPBM_SETCURRENTVALUE, MPFROMLONG(s == marked ? 66 : 5), MPVOID);
+  }
+  WinSetFocus(HWND_DESKTOP, typing);
+  Key('1'), Key('2');
+  PushMouse(driver::EventType::ButtonDown, bordered, kUp.x, kUp.y, 1);
+  Drain();
+  WinSetFocus(HWND_DESKTOP, marked);
+  Drain();
+  EXPECT_TRUE(driver::headless::SavePng(owner, (std::string(dir) + "/spinbutton.png").c_str()));
+}
+
+}  // namespace
+}  // namespace wintest
