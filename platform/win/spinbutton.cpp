@@ -23,8 +23,10 @@
 // value; when the field loses the focus it takes a valid text as its value
 // and otherwise shows the last valid value again. SPBQ_ALWAYSUPDATE puts the
 // last valid value back at once when the field does not have the focus.
-// Editing: the focus selects the whole text, so the first key replaces it;
-// characters are added and Backspace removes at the end of the text.
+// Editing: the focus selects the whole text (spinning leaves it selected),
+// so the first typed key replaces it; otherwise characters are added, and
+// Backspace removes them, at the end of the text. Delete clears a selected
+// text; a click in the field puts the cursor at the end.
 // Not supported: SPBS_ALLCHARACTERS and SPBS_READONLY (the field is always
 // numeric and editable), SPBS_PADWITHZEROS, servants (SPBM_SETMASTER),
 // arrays (SPBM_SETARRAY), SPBM_OVERRIDESETLIMITS, SPBM_QUERYLIMITS,
@@ -73,7 +75,8 @@ Parts PartsOf(const Window* w) {
   LONG arrows = std::max<LONG>(1, std::min<LONG>(std::max<LONG>(h * 3 / 4, 8), width / 2));
   LONG mid = all.yBottom + h / 2;
   RECTL field{all.xLeft, all.yBottom, all.xRight - arrows, all.yTop};
-  return Parts{field, RECTL{field.xRight, mid, all.xRight, all.yTop}, RECTL{field.xRight, all.yBottom, all.xRight, mid}};
+  return Parts{field, RECTL{field.xRight, mid, all.xRight, all.yTop},
+               RECTL{field.xRight, all.yBottom, all.xRight, mid}};
 }
 
 void Notify(HWND hwnd, USHORT code) {

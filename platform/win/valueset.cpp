@@ -155,7 +155,8 @@ void MoveSelection(HWND hwnd, LONG dRow, LONG dColumn) {
     Select(hwnd, Position{1, 1});
     return;
   }
-  Select(hwnd, Position{std::clamp<LONG>(p.row + dRow, 1, d->rows), std::clamp<LONG>(p.column + dColumn, 1, d->columns)});
+  Select(hwnd,
+         Position{std::clamp<LONG>(p.row + dRow, 1, d->rows), std::clamp<LONG>(p.column + dColumn, 1, d->columns)});
 }
 
 MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {

@@ -100,7 +100,8 @@ TEST_F(Spin, QueriesAnswerOnlyValuesWithinTheLimits) {
 TEST_F(Spin, QueryIntoATextBufferAndTheDialogCode) {
   MakeSpin(1, 3600, 250);
   char text[8] = "xxxxxxx";
-  EXPECT_TRUE(LONGFROMMR(WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(text), MPFROM2SHORT(sizeof text, SPBQ_ALWAYSUPDATE))));
+  EXPECT_TRUE(
+      LONGFROMMR(WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(text), MPFROM2SHORT(sizeof text, SPBQ_ALWAYSUPDATE))));
   EXPECT_STREQ(text, "250");
   ULONG code = LONGFROMMR(WinSendMsg(spin, WM_QUERYDLGCODE, MPVOID, MPVOID));
   EXPECT_EQ(code & (DLGC_WANTARROWS | DLGC_WANTCHARS), ULONG(DLGC_WANTARROWS | DLGC_WANTCHARS));
@@ -178,7 +179,9 @@ TEST_F(Spin, HeldArrowRepeatsAndFastSpinDoublesTheStepEveryTwoSeconds) {
     ULONG style;
     uint32_t heldMs;
     LONG step;
-  } cases[] = {{kDialogStyle, 1000, 1}, {kDialogStyle, 2500, 2}, {kDialogStyle, 4500, 4},
+  } cases[] = {{kDialogStyle, 1000, 1},
+               {kDialogStyle, 2500, 2},
+               {kDialogStyle, 4500, 4},
                {kDialogStyle & ~SPBS_FASTSPIN, 4500, 1}};
   for (const auto& c : cases) {
     MakeSpin(0, 100000, 0, c.style);
