@@ -203,6 +203,23 @@ TEST_F(Spin, HeldArrowRepeatsAndFastSpinDoublesTheStepEveryTwoSeconds) {
   }
 }
 
+TEST_F(Spin, HeldArrowKeySpinsFasterToo) {
+  MakeSpin(0, 100000, 0);
+  WinSetFocus(HWND_DESKTOP, spin);
+  driver::headless::PushKeyDown(0, driver::KeyUp);  // the keyboard repeats the press while held
+  Drain();
+  Later(2500);
+  driver::headless::PushKeyDown(0, driver::KeyUp);
+  Drain();
+  EXPECT_EQ(Value(), 3) << "1, then 2 after two seconds";
+  driver::headless::PushKeyUp(0, driver::KeyUp);
+  driver::headless::PushKeyDown(0, driver::KeyUp);
+  Drain();
+  EXPECT_EQ(Value(), 4) << "a new press starts slow again";
+  driver::headless::PushKeyUp(0, driver::KeyUp);
+  Drain();
+}
+
 TEST_F(Spin, PointerOffTheHeldArrowPausesTheSpin) {
   MakeSpin(0, 100, 0);
   Mouse(driver::EventType::ButtonDown, kUp);
