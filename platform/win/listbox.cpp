@@ -11,10 +11,10 @@
 // LM_QUERYITEMCOUNT, LM_DELETEALL, WM_QUERYDLGCODE (arrows).
 // Notifications to the owner (WM_CONTROL, sent at once, mp2 the list box):
 // LN_SELECT after every change of the selection, made by the user or by
-// LM_SELECTITEM; an owner's handler is so re-entered from its own
-// LM_SELECTITEM, and the list's state is complete before each send. An
-// LM_SELECTITEM that changes nothing sends nothing. LN_ENTER on a double
-// click, LN_SETFOCUS and LN_KILLFOCUS.
+// LM_SELECTITEM of one item; an owner's handler is so re-entered from its
+// own LM_SELECTITEM, and the list's state is complete before each send. An
+// LM_SELECTITEM that changes nothing, and LIT_NONE, send nothing. LN_ENTER
+// on a double click, LN_SETFOCUS and LN_KILLFOCUS.
 // Mouse: button 1 on an item moves the cursor there and toggles the item
 // (LS_MULTIPLESEL) or selects it. The scroll bar's arrows scroll by one item
 // and repeat while held, its track by a page, its thumb follows the pointer.
@@ -166,16 +166,17 @@ MRESULT InsertItem(HWND hwnd, SHORT at, const char* text) {
   return MRFROMLONG(index);
 }
 
+// LIT_NONE is the owner's reset before it selects afresh: it notifies
+// nothing, so an owner that rebuilds its record from LN_SELECT does not
+// first rebuild it from an empty list (re-choosing a mode would lose the
+// user's choice of items).
 MRESULT SelectItem(HWND hwnd, SHORT index, bool on) {
-  bool changed;
   if (index == LIT_NONE) {
-    changed = DeselectAll(hwnd);
-  } else if (index < 0 || index >= Count(Data(hwnd))) {
-    return SetErrorFor(PMERR_INVALID_PARAMETER), MRFROMLONG(FALSE);
-  } else {
-    changed = SetSelected(hwnd, index, on);
+    DeselectAll(hwnd);
+    return MRFROMLONG(TRUE);
   }
-  if (changed) Notify(hwnd, LN_SELECT);
+  if (index < 0 || index >= Count(Data(hwnd))) return SetErrorFor(PMERR_INVALID_PARAMETER), MRFROMLONG(FALSE);
+  if (SetSelected(hwnd, index, on)) Notify(hwnd, LN_SELECT);
   return MRFROMLONG(TRUE);
 }
 
