@@ -215,6 +215,20 @@ TEST_F(List, FocusNotifications) {
   EXPECT_EQ(Codes(), (std::vector<USHORT>{LN_SETFOCUS, LN_KILLFOCUS}));
 }
 
+TEST_F(List, OwnerMayDestroyTheListInsideANotification) {
+  for (USHORT code : {LN_SETFOCUS, LN_SELECT, LN_ENTER}) {
+    MakeList(LS_MULTIPLESEL, 5);
+    onControl = [&](const Notice& n) {
+      if (n.code == code) WinDestroyWindow(list);
+    };
+    ClickRow(1);
+    if (WinIsWindow(hab, list)) ClickRow(1);  // the double click
+    EXPECT_FALSE(WinIsWindow(hab, list)) << code;
+    onControl = nullptr;
+    list = 0;
+  }
+}
+
 // Each action scrolls a list of 20 items that shows 5; the first shown item
 // is then found by clicking the top row.
 struct ScrollCase {

@@ -234,6 +234,20 @@ TEST_F(Spin, PointerOffTheHeldArrowPausesTheSpin) {
   Mouse(driver::EventType::ButtonUp, kUp);
 }
 
+TEST_F(Spin, OwnerMayDestroyTheSpinButtonInsideANotification) {
+  for (USHORT code : {SPBN_SETFOCUS, SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}) {
+    MakeSpin(0, 10, 5);
+    onControl = [&](const Notice& n) {
+      if (n.code == code) WinDestroyWindow(spin);
+    };
+    Click(spin, kUp.x, kUp.y);  // both pushed before the spin button may be gone
+    Later(1000);
+    EXPECT_FALSE(WinIsWindow(hab, spin)) << code;
+    onControl = nullptr;
+    spin = 0;
+  }
+}
+
 struct LookCase {
   const char* name;
   ULONG style;

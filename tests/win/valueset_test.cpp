@@ -174,6 +174,20 @@ TEST_F(ValueSet, FocusNotifications) {
   EXPECT_EQ(Codes(), (std::vector<USHORT>{VN_SETFOCUS, VN_KILLFOCUS}));
 }
 
+TEST_F(ValueSet, OwnerMayDestroyTheValueSetInsideANotification) {
+  for (USHORT code : {VN_SETFOCUS, VN_SELECT, VN_ENTER}) {
+    MakeSet();
+    onControl = [&](const Notice& n) {
+      if (n.code == code) WinDestroyWindow(set);
+    };
+    ClickCell(2, 2);
+    if (WinIsWindow(hab, set)) ClickCell(2, 2);  // the double click
+    EXPECT_FALSE(WinIsWindow(hab, set)) << code;
+    onControl = nullptr;
+    set = 0;
+  }
+}
+
 struct LookCase {
   const char* name;
   std::function<void(ValueSet*)> setup;
