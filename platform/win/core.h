@@ -203,6 +203,11 @@ void OpenSystemMenu(HWND sysMenuButton);
 // ---- message box (msgbox.cpp)
 MRESULT MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- controls (spinbutton.cpp, listbox.cpp, valueset.cpp)
+void RegisterSpinButtonClass();
+void RegisterListBoxClass();
+void RegisterValueSetClass();
+
 // ---- modal helpers
 // Disables the owner's top-level window for a modal box; answers what to re-enable.
 HWND DisableOwnerTopLevel(HWND owner);

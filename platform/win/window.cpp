@@ -135,6 +135,9 @@ void RegisterBuiltinClasses() {
   }
   RegisterButtonClass();
   RegisterStaticClass();
+  RegisterSpinButtonClass();
+  RegisterListBoxClass();
+  RegisterValueSetClass();
 }
 
 void ResetTree() {
