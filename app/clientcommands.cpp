@@ -4,6 +4,7 @@
 #include "clientparts.h"
 #include "help.h"
 #include "lodestat.h"
+#include "productinfo.h"
 #include "shell.h"
 
 enum { AFTER_DISKS = 1, AFTER_ALL = 2, AFTER_POLL = 4 };
@@ -58,7 +59,8 @@ MRESULT ClientCommand(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       ShowUsingHelp();
       return 0;
     case IDM_PRODUCTINFO:
-      return 0;  // the product box arrives with its own module
+      ShowProductInfo();
+      return 0;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

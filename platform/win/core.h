@@ -87,6 +87,8 @@ bool IsDescendant(HWND child, HWND ancestor);  // child == ancestor counts
 Window* ChildWithId(Window* parent, ULONG id);
 const Class* FindClass(PCSZ name);
 void RegisterBuiltinClasses();
+void RegisterButtonClass();  // button.cpp
+void RegisterStaticClass();  // static.cpp
 std::string ClassKey(PCSZ name);
 // Data of a class, created on first use.
 template <typename T>
@@ -203,6 +205,11 @@ void OpenSystemMenu(HWND sysMenuButton);
 
 // ---- message box (msgbox.cpp)
 MRESULT MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- controls (spinbutton.cpp, listbox.cpp, valueset.cpp)
+void RegisterSpinButtonClass();
+void RegisterListBoxClass();
+void RegisterValueSetClass();
 
 // ---- modal helpers
 // Disables the owner's top-level window for a modal box; answers what to re-enable.

@@ -1,5 +1,6 @@
 #include "draw.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core.h"
@@ -40,6 +41,62 @@ void Bevel(HPS hps, RECTL r, bool raised) {
   VLine(hps, r.xLeft + 1, r.yBottom + 1, r.yTop - 2, light);
   HLine(hps, r.xLeft + 1, r.xRight - 2, r.yBottom + 1, dark);
   VLine(hps, r.xRight - 2, r.yBottom + 1, r.yTop - 2, dark);
+}
+
+namespace {
+
+void DotsAlong(HPS hps, LONG x, LONG y, LONG dx, LONG dy, LONG count, LONG phase) {
+  for (LONG i = 0; i < count; ++i) {
+    if ((i + phase) % 2 == 0) {
+      POINTL p{x + i * dx, y + i * dy};
+      GpiSetPel(hps, &p);
+    }
+  }
+}
+
+}  // namespace
+
+void FocusRect(HPS hps, RECTL r, LONG color) {
+  LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+  if (w <= 0 || h <= 0) return;
+  LONG before = GpiQueryColor(hps);
+  GpiSetColor(hps, color);
+  // One phase round the ring, so the corners stay in step.
+  DotsAlong(hps, r.xLeft, r.yBottom, 1, 0, w, 0);
+  DotsAlong(hps, r.xRight - 1, r.yBottom, 0, 1, h, w - 1);
+  DotsAlong(hps, r.xLeft, r.yTop - 1, 1, 0, w, h - 1);
+  DotsAlong(hps, r.xLeft, r.yBottom, 0, 1, h, 0);
+  GpiSetColor(hps, before);
+}
+
+void ArrowHead(HPS hps, RECTL r, bool up, LONG color) {
+  LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+  LONG half = std::max<LONG>(1, std::min(w / 3, h / 2));  // rows of the head
+  LONG cx = r.xLeft + (w - 1) / 2, base = r.yBottom + (h - half) / 2;
+  for (LONG row = 0; row < half; ++row) {
+    LONG spread = up ? half - 1 - row : row;
+    HLine(hps, cx - spread, cx + spread, base + row, color);
+  }
+}
+
+void ArrowButton(HPS hps, RECTL r, bool up, bool pressed, bool enabled) {
+  Fill(hps, r, CLR_PALEGRAY);
+  Bevel(hps, r, !pressed);
+  RECTL head{r.xLeft + 2, r.yBottom + 2, r.xRight - 2, r.yTop - 2};
+  if (pressed) head.xLeft += 1, head.xRight += 1, head.yBottom -= 1, head.yTop -= 1;
+  ArrowHead(hps, head, up, enabled ? CLR_BLACK : CLR_DARKGRAY);
+}
+
+void Halftone(HPS hps, RECTL r, LONG color) {
+  LONG before = GpiQueryColor(hps);
+  GpiSetColor(hps, color);
+  for (LONG y = r.yBottom; y < r.yTop; ++y) {
+    for (LONG x = r.xLeft + (y & 1); x < r.xRight; x += 2) {
+      POINTL p{x, y};
+      GpiSetPel(hps, &p);
+    }
+  }
+  GpiSetColor(hps, before);
 }
 
 void Disc(HPS hps, LONG x, LONG y, LONG radius, LONG color) {

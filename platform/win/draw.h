@@ -15,6 +15,14 @@ void VLine(HPS hps, LONG x, LONG y0, LONG y1, LONG color);
 void Bevel(HPS hps, RECTL r, bool raised);
 // A 1-pel frame of one colour inside r.
 void Outline(HPS hps, RECTL r, LONG color);
+// The dotted focus rectangle: every other pel of a 1-pel frame inside r.
+void FocusRect(HPS hps, RECTL r, LONG color);
+// A filled arrow head pointing up or down, centred in r.
+void ArrowHead(HPS hps, RECTL r, bool up, LONG color);
+// A bevelled pale gray button with an arrow head, sunk while pressed.
+void ArrowButton(HPS hps, RECTL r, bool up, bool pressed, bool enabled);
+// Every other pel of r in one colour: the grayed look of a disabled picture.
+void Halftone(HPS hps, RECTL r, LONG color);
 // Filled circle centred on (x, y).
 void Disc(HPS hps, LONG x, LONG y, LONG radius, LONG color);
 // One line of text with '~' mnemonics, in r with DT_ alignment flags.

@@ -46,4 +46,8 @@ void OnMessageBoxShown(std::function<void(HWND frame)> hook);
 bool MessageBoxButton(HWND frame, ULONG mbid, RECTL* rectInFrame);
 HWND CurrentMessageBox();
 
+// Called with the dialog each time WinProcessDlg has shown a dialog and
+// given its first focus, before its loop runs.
+void OnDialogShown(std::function<void(HWND dialog)> hook);
+
 }  // namespace win::testing

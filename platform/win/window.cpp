@@ -133,6 +133,11 @@ void RegisterBuiltinClasses() {
     Class c{ClassKey(b.name), b.proc, b.style, 0};
     T().classes[c.name] = c;
   }
+  RegisterButtonClass();
+  RegisterStaticClass();
+  RegisterSpinButtonClass();
+  RegisterListBoxClass();
+  RegisterValueSetClass();
 }
 
 void ResetTree() {

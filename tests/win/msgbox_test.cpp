@@ -175,11 +175,11 @@ TEST_F(Box, ErrorInfoBlockAndItsAbsence) {
   EXPECT_STREQ(base + first, "A test error.");
   EXPECT_EQ(info->idError, static_cast<ERRORID>(PMERR_INVALID_PARAMETER));
   EXPECT_TRUE(WinFreeErrorInfo(info));
-  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client, nullptr, 0, 2100, nullptr), static_cast<ULONG>(DID_ERROR));
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client, nullptr, 0, 4711, nullptr), static_cast<ULONG>(DID_ERROR));
   info = WinGetErrorInfo(hab);
   ASSERT_NE(info, nullptr);
   std::memcpy(&first, reinterpret_cast<const char*>(info) + info->offaoffszMsg, sizeof first);
-  EXPECT_STREQ(reinterpret_cast<const char*>(info) + first, "Dialog not available.");
+  EXPECT_STREQ(reinterpret_cast<const char*>(info) + first, "Dialog template not found.");
   WinFreeErrorInfo(info);
 }
 

@@ -1,0 +1,21 @@
+// The push-button row that every settings dialog shares: Ok keeps the
+// edits in memory, Cancel copies the snapshot back over the record, Save
+// writes the record under its profile key; each closes the dialog with its
+// own identifier. Any other command (DID_CANCEL from Esc or the system
+// menu's Close included) is ignored, so only these buttons close a dialog.
+// A dialog whose Save does more does that first, then calls this.
+#pragma once
+#include <os2.h>
+
+typedef struct _SETTINGSBUTTONS {
+  USHORT okId;
+  USHORT cancelId;
+  USHORT saveId;
+  PVOID record;          // the settings record edited in place
+  const void* snapshot;  // its copy taken at WM_INITDLG
+  ULONG size;            // of both, in bytes
+  PCSZ key;              // the record's profile key
+} SETTINGSBUTTONS;
+
+// WM_COMMAND of a settings dialog; answers 0.
+MRESULT SettingsCommand(HWND hwnd, MPARAM mp1, const SETTINGSBUTTONS* buttons);

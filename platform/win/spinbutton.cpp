@@ -1,0 +1,453 @@
+// The spin button control (WC_SPINBUTTON): a numeric entry field with an up
+// and a down arrow on its right, in the classic look: a sunken white field,
+// bevelled pale gray arrows that sink while held, grayed when disabled.
+// Styles: SPBS_NUMERICONLY (digits only, and a leading minus when the lower
+// limit is below 0; any other character sounds the warning alarm),
+// SPBS_MASTER (the button works its own arrows; one without it behaves the
+// same), SPBS_JUSTLEFT, SPBS_JUSTRIGHT, SPBS_JUSTCENTER, SPBS_NOBORDER (no
+// outline round the whole control; the field keeps its sunken edge),
+// SPBS_FASTSPIN (the step doubles for every 2 seconds an arrow is held, up
+// to 64).
+// Messages: SPBM_SETLIMITS, SPBM_SETCURRENTVALUE, SPBM_QUERYVALUE with
+// SPBQ_UPDATEIFVALID, SPBQ_ALWAYSUPDATE and SPBQ_DONOTUPDATE (into a LONG, or
+// as text with a buffer size), WM_QUERYDLGCODE (arrows and characters).
+// Notifications to the owner (WM_CONTROL, sent, mp2 the spin button):
+// SPBN_UPARROW or SPBN_DOWNARROW for each step of an arrow or arrow key,
+// followed by SPBN_CHANGE when the value moved; SPBN_CHANGE for each change
+// of the typed text and for SPBM_SETCURRENTVALUE and SPBM_SETLIMITS that
+// change the value; SPBN_ENDSPIN when the arrow or key is released;
+// SPBN_SETFOCUS and SPBN_KILLFOCUS.
+// The value never leaves the limits. Typed text that is no number within
+// them stays on screen while the user types (9 must be typable on the way to
+// 90 when the lower limit is 66), but every query answers the last valid
+// value; when the field loses the focus it takes a valid text as its value
+// and otherwise shows the last valid value again. SPBQ_ALWAYSUPDATE puts the
+// last valid value back at once when the field does not have the focus.
+// Editing: the focus selects the whole text (spinning leaves it selected),
+// so the first typed key replaces it; otherwise characters are added, and
+// Backspace removes them, at the end of the text. Delete clears a selected
+// text; a click in the field puts the cursor at the end.
+// Not supported: SPBS_ALLCHARACTERS and SPBS_READONLY (the field is always
+// numeric and editable), SPBS_PADWITHZEROS, servants (SPBM_SETMASTER),
+// arrays (SPBM_SETARRAY), SPBM_OVERRIDESETLIMITS, SPBM_QUERYLIMITS,
+// SPBM_SETTEXTLIMIT, SPBM_SPINUP, SPBM_SPINDOWN. A spin stops at a limit
+// instead of wrapping round to the other one.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core.h"
+#include "draw.h"
+
+namespace win {
+namespace {
+
+constexpr ULONG kSpinTimer = 1;
+constexpr ULONG kFirstRepeatMs = 400;  // from the press to the first repeat
+constexpr ULONG kRepeatMs = 100;
+constexpr uint32_t kFastSpinDoublingMs = 2000;
+constexpr int kFastSpinMaxDoublings = 6;
+
+struct SpinData : WindowData {
+  LONG lower = 0, upper = 100;
+  LONG value = 0;
+  std::string text = "0";
+  bool focused = false;
+  bool selectAll = false;  // the next typed character replaces the text
+  int mouseArrow = 0;      // +1 up, -1 down: the arrow held with button 1
+  bool overArrow = false;  // and the pointer is over it
+  int keyArrow = 0;        // the arrow key held
+  uint32_t holdStart = 0;
+};
+
+struct Parts {
+  RECTL field, up, down;
+};
+
+SpinData* Data(HWND hwnd) { return DataOf<SpinData>(Find(hwnd)); }
+
+RECTL Shrink(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
+
+Parts PartsOf(const Window* w) {
+  RECTL all{0, 0, w->cx, w->cy};
+  if (!(w->style & SPBS_NOBORDER)) all = Shrink(all, 1);
+  LONG h = all.yTop - all.yBottom, width = all.xRight - all.xLeft;
+  LONG arrows = std::max<LONG>(1, std::min<LONG>(std::max<LONG>(h * 3 / 4, 8), width / 2));
+  LONG mid = all.yBottom + h / 2;
+  RECTL field{all.xLeft, all.yBottom, all.xRight - arrows, all.yTop};
+  return Parts{field, RECTL{field.xRight, mid, all.xRight, all.yTop},
+               RECTL{field.xRight, all.yBottom, all.xRight, mid}};
+}
+
+void Notify(HWND hwnd, USHORT code) {
+  Window* w = Find(hwnd);
+  if (!w || !Find(w->owner)) return;
+  WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(hwnd));
+}
+
+void Repaint(HWND hwnd) { InvalidateWindow(Find(hwnd), nullptr, false); }
+
+LONG Clamp(const SpinData* d, int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, d->lower, d->upper)); }
+
+// The typed text as a value within the limits.
+bool Parse(const SpinData* d, LONG* out) {
+  const std::string& t = d->text;
+  size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (i == t.size()) return false;
+  int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+    if (v > int64_t(1) << 40) return false;
+  }
+  if (t[0] == '-') v = -v;
+  if (v < d->lower || v > d->upper) return false;
+  *out = static_cast<LONG>(v);
+  return true;
+}
+
+size_t TextLimit(const SpinData* d) {
+  int64_t widest = std::max(std::abs(int64_t(d->lower)), std::abs(int64_t(d->upper)));
+  return std::to_string(widest).size() + (d->lower < 0 ? 1 : 0);
+}
+
+bool Typable(const SpinData* d, const std::string& t) {
+  if (t.size() > TextLimit(d)) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    bool minus = t[i] == '-' && i == 0 && d->lower < 0;
+    if (!minus && (t[i] < '0' || t[i] > '9')) return false;
+  }
+  return true;
+}
+
+// The field's text is also the window text, so WinQueryWindowText reads it.
+void SetFieldText(HWND hwnd, const std::string& text) {
+  Data(hwnd)->text = text;
+  Find(hwnd)->text = text;
+}
+
+// Shows v as the value; answers whether the value or its text changed.
+bool Show(HWND hwnd, LONG v) {
+  SpinData* d = Data(hwnd);
+  std::string text = std::to_string(v);
+  bool changed = v != d->value || text != d->text;
+  d->value = v;
+  SetFieldText(hwnd, text);
+  if (changed) Repaint(hwnd);
+  return changed;
+}
+
+LONG StepsOf(HWND hwnd) {
+  SpinData* d = Data(hwnd);
+  if (!(Find(hwnd)->style & SPBS_FASTSPIN)) return 1;
+  uint32_t held = NowMs() - d->holdStart;
+  return LONG(1) << std::min<uint32_t>(held / kFastSpinDoublingMs, kFastSpinMaxDoublings);
+}
+
+// One step of an arrow; a valid typed text is where the step starts from.
+void Step(HWND hwnd, int dir, LONG steps) {
+  SpinData* d = Data(hwnd);
+  LONG from = d->value;
+  Parse(d, &from);
+  bool changed = Show(hwnd, Clamp(d, int64_t(from) + int64_t(dir) * steps));
+  Notify(hwnd, dir > 0 ? SPBN_UPARROW : SPBN_DOWNARROW);
+  if (changed) Notify(hwnd, SPBN_CHANGE);
+}
+
+// ---- mouse
+
+POINTL PointOf(MPARAM mp1) {
+  return POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+}
+
+int ArrowAt(HWND hwnd, POINTL p) {
+  Parts parts = PartsOf(Find(hwnd));
+  if (Contains(parts.up, p.x, p.y)) return 1;
+  if (Contains(parts.down, p.x, p.y)) return -1;
+  return 0;
+}
+
+void EndMouseSpin(HWND hwnd) {
+  SpinData* d = Data(hwnd);
+  if (!d->mouseArrow) return;
+  d->mouseArrow = 0;
+  WinStopTimer(0, hwnd, kSpinTimer);
+  if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  Repaint(hwnd);
+  Notify(hwnd, SPBN_ENDSPIN);
+}
+
+MRESULT ButtonDown(HWND hwnd, MPARAM mp1) {
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  if (!Find(hwnd)) return MRFROMLONG(TRUE);
+  SpinData* d = Data(hwnd);
+  int arrow = ArrowAt(hwnd, PointOf(mp1));
+  if (!arrow) {
+    d->selectAll = false;
+    Repaint(hwnd);
+    return MRFROMLONG(TRUE);
+  }
+  d->mouseArrow = arrow;
+  d->overArrow = true;
+  d->holdStart = NowMs();
+  WinSetCapture(HWND_DESKTOP, hwnd);
+  WinStartTimer(0, hwnd, kSpinTimer, kFirstRepeatMs);
+  Repaint(hwnd);
+  Step(hwnd, arrow, 1);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT MouseMove(HWND hwnd, MPARAM mp1) {
+  SpinData* d = Data(hwnd);
+  POINTL p = PointOf(mp1);
+  if (d->mouseArrow) {
+    bool over = ArrowAt(hwnd, p) == d->mouseArrow;
+    if (over != d->overArrow) d->overArrow = over, Repaint(hwnd);
+  }
+  bool inField = Contains(PartsOf(Find(hwnd)).field, p.x, p.y) && !d->mouseArrow;
+  WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, inField ? SPTR_TEXT : SPTR_ARROW, FALSE));
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT Timer(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  if (LONGFROMMP(mp1) != kSpinTimer) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
+  SpinData* d = Data(hwnd);
+  if (!d->mouseArrow || WinQueryCapture(HWND_DESKTOP) != hwnd) {
+    EndMouseSpin(hwnd);
+    return 0;
+  }
+  WinStartTimer(0, hwnd, kSpinTimer, kRepeatMs);
+  if (d->overArrow) Step(hwnd, d->mouseArrow, StepsOf(hwnd));
+  return 0;
+}
+
+// ---- keyboard
+
+MRESULT ArrowKey(HWND hwnd, int dir, bool released) {
+  SpinData* d = Data(hwnd);
+  if (released) {
+    if (d->keyArrow == dir) d->keyArrow = 0, Notify(hwnd, SPBN_ENDSPIN);
+    return MRFROMLONG(TRUE);
+  }
+  if (d->keyArrow != dir) d->keyArrow = dir, d->holdStart = NowMs();
+  Step(hwnd, dir, StepsOf(hwnd));
+  return MRFROMLONG(TRUE);
+}
+
+void SetText(HWND hwnd, const std::string& text) {
+  SpinData* d = Data(hwnd);
+  d->selectAll = false;
+  Repaint(hwnd);
+  if (text == d->text) return;
+  SetFieldText(hwnd, text);
+  Notify(hwnd, SPBN_CHANGE);
+}
+
+void Type(HWND hwnd, char c) {
+  SpinData* d = Data(hwnd);
+  std::string next = (d->selectAll ? std::string() : d->text) + c;
+  if (!Typable(d, next)) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    return;
+  }
+  SetText(hwnd, next);
+}
+
+void Erase(HWND hwnd, bool wholeOnly) {
+  SpinData* d = Data(hwnd);
+  if (d->selectAll) {
+    SetText(hwnd, "");
+  } else if (!wholeOnly && !d->text.empty()) {
+    SetText(hwnd, d->text.substr(0, d->text.size() - 1));
+  }
+}
+
+MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  USHORT fl = SHORT1FROMMP(mp1), ch = SHORT1FROMMP(mp2), vk = SHORT2FROMMP(mp2);
+  bool virtualKey = (fl & KC_VIRTUALKEY) != 0;
+  if (virtualKey && (vk == VK_UP || vk == VK_DOWN)) return ArrowKey(hwnd, vk == VK_UP ? 1 : -1, fl & KC_KEYUP);
+  if ((fl & (KC_KEYUP | KC_CTRL | KC_ALT))) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+  switch (virtualKey ? vk : 0) {
+    case VK_BACKSPACE:
+      Erase(hwnd, false);
+      return MRFROMLONG(TRUE);
+    case VK_DELETE:
+      Erase(hwnd, true);
+      return MRFROMLONG(TRUE);
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+      Data(hwnd)->selectAll = false;
+      Repaint(hwnd);
+      return MRFROMLONG(TRUE);
+    default:
+      break;
+  }
+  if (!(fl & KC_CHAR) || ch < ' ' || ch > 0x7e) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+  Type(hwnd, static_cast<char>(ch));
+  return MRFROMLONG(TRUE);
+}
+
+// WinSetWindowText puts the text into the field as if typed, unchecked.
+void WindowTextSet(HWND hwnd) {
+  std::string text = Find(hwnd)->text;
+  Find(hwnd)->text = Data(hwnd)->text;
+  SetText(hwnd, text);
+}
+
+// ---- focus
+
+void FocusChanged(HWND hwnd, bool gained) {
+  SpinData* d = Data(hwnd);
+  d->focused = gained;
+  d->selectAll = gained;
+  if (!gained) {
+    LONG typed;
+    if (Parse(d, &typed)) {
+      d->value = typed;
+    } else {
+      Show(hwnd, d->value);
+    }
+    d->keyArrow = 0;
+  }
+  Repaint(hwnd);
+  Notify(hwnd, gained ? SPBN_SETFOCUS : SPBN_KILLFOCUS);
+}
+
+// ---- messages
+
+void Answer(MPARAM buffer, USHORT size, LONG v) {
+  if (!buffer) return;
+  if (size == 0) {
+    *static_cast<LONG*>(PVOIDFROMMP(buffer)) = v;
+    return;
+  }
+  std::snprintf(static_cast<char*>(PVOIDFROMMP(buffer)), size, "%ld", static_cast<long>(v));
+}
+
+MRESULT QueryValue(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  SpinData* d = Data(hwnd);
+  USHORT size = SHORT1FROMMP(mp2), mode = SHORT2FROMMP(mp2);
+  LONG typed = d->value;
+  bool valid = Parse(d, &typed);
+  if (mode != SPBQ_DONOTUPDATE && valid) d->value = typed;
+  if (mode == SPBQ_ALWAYSUPDATE && !valid && !d->focused) Show(hwnd, d->value);
+  Answer(mp1, size, typed);
+  return MRFROMLONG(valid ? TRUE : FALSE);
+}
+
+MRESULT SetLimits(HWND hwnd, LONG upper, LONG lower) {
+  if (lower > upper) return SetErrorFor(PMERR_INVALID_PARAMETER), MRFROMLONG(FALSE);
+  SpinData* d = Data(hwnd);
+  d->lower = lower;
+  d->upper = upper;
+  LONG inside = Clamp(d, d->value);
+  if (inside != d->value && Show(hwnd, inside)) Notify(hwnd, SPBN_CHANGE);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT SetCurrentValue(HWND hwnd, LONG v) {
+  LONG inside = Clamp(Data(hwnd), v);
+  if (Show(hwnd, inside)) Notify(hwnd, SPBN_CHANGE);
+  return MRFROMLONG(inside == v ? TRUE : FALSE);
+}
+
+// ---- painting
+
+ULONG Justification(ULONG style) {
+  switch (style & SPBS_JUSTCENTER) {
+    case SPBS_JUSTRIGHT:
+      return DT_RIGHT;
+    case SPBS_JUSTCENTER:
+      return DT_CENTER;
+    default:
+      return DT_LEFT;
+  }
+}
+
+void PaintField(HPS hps, const Window* w, const SpinData* d, RECTL field) {
+  bool enabled = !(w->style & WS_DISABLED);
+  Bevel(hps, field, false);
+  RECTL inner = Shrink(field, 2);
+  Fill(hps, inner, enabled ? CLR_WHITE : CLR_PALEGRAY);
+  RECTL text{inner.xLeft + 2, inner.yBottom, inner.xRight - 2, inner.yTop};
+  ULONG align = Justification(w->style) | DT_VCENTER;
+  RECTL extent = text;
+  LONG n = static_cast<LONG>(d->text.size());
+  DrawTextLine(hps, d->text.c_str(), n, &extent, 0, 0, align | DT_QUERYEXTENT);
+  bool marked = d->focused && d->selectAll && n > 0;
+  if (marked) Fill(hps, extent, CLR_DARKBLUE);
+  LONG ink = !enabled ? CLR_DARKGRAY : marked ? CLR_WHITE : CLR_BLACK;
+  DrawTextLine(hps, d->text.c_str(), n, &text, ink, 0, align);
+  if (d->focused && !d->selectAll) {
+    LONG x = std::min(n > 0 ? extent.xRight : extent.xLeft, text.xRight - 1);
+    VLine(hps, x, extent.yBottom, extent.yTop - 1, CLR_BLACK);
+  }
+}
+
+void Paint(HWND hwnd) {
+  RECTL update;
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+  Window* w = Find(hwnd);
+  SpinData* d = Data(hwnd);
+  bool enabled = !(w->style & WS_DISABLED);
+  RECTL all{0, 0, w->cx, w->cy};
+  Fill(hps, all, CLR_PALEGRAY);
+  if (!(w->style & SPBS_NOBORDER)) Outline(hps, all, CLR_DARKGRAY);
+  Parts parts = PartsOf(w);
+  PaintField(hps, w, d, parts.field);
+  bool held = d->mouseArrow && d->overArrow;
+  ArrowButton(hps, parts.up, true, held && d->mouseArrow > 0, enabled);
+  ArrowButton(hps, parts.down, false, held && d->mouseArrow < 0, enabled);
+  WinEndPaint(hps);
+}
+
+MRESULT SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT:
+      Paint(hwnd);
+      return 0;
+    case WM_QUERYDLGCODE:
+      return MRFROMLONG(DLGC_ENTRYFIELD | DLGC_WANTARROWS | DLGC_WANTCHARS);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+      return ButtonDown(hwnd, mp1);
+    case WM_BUTTON1UP:
+      EndMouseSpin(hwnd);
+      return MRFROMLONG(TRUE);
+    case WM_MOUSEMOVE:
+      return MouseMove(hwnd, mp1);
+    case WM_TIMER:
+      return Timer(hwnd, mp1, mp2);
+    case WM_CHAR:
+      return Char(hwnd, mp1, mp2);
+    case WM_SETFOCUS:
+      FocusChanged(hwnd, SHORT1FROMMP(mp2) != 0);
+      return 0;
+    case WM_CREATE:
+      SetFieldText(hwnd, Data(hwnd)->text);
+      return 0;
+    case kMsgTextChanged:
+      WindowTextSet(hwnd);
+      return 0;
+    case WM_ENABLE:
+      if (!LONGFROMMP(mp1)) EndMouseSpin(hwnd);
+      Repaint(hwnd);
+      return 0;
+    case SPBM_SETLIMITS:
+      return SetLimits(hwnd, LONGFROMMP(mp1), LONGFROMMP(mp2));
+    case SPBM_SETCURRENTVALUE:
+      return SetCurrentValue(hwnd, LONGFROMMP(mp1));
+    case SPBM_QUERYVALUE:
+      return QueryValue(hwnd, mp1, mp2);
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+void RegisterSpinButtonClass() { WinRegisterClass(NULLHANDLE, WC_SPINBUTTON, SpinButtonProc, 0, 0); }
+
+}  // namespace win

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Help > Product information: "Lodestat Info" with its picture, texts and Ok;
+# Esc and the close request leave it open; while it is open the CPU graph
+# goes on scrolling and clicks on the monitor do nothing; Enter (Ok) closes it.
+. "$(dirname "$0")/lib.sh"
+
+spinners=()
+stop_spinners() {
+  for p in "${spinners[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${spinners[@]}"; do wait "$p" 2>/dev/null || true; done
+  spinners=()
+}
+trap 'stop_spinners; cleanup' EXIT
+
+start
+press "$(wait_window "")" Return
+wait_window Lodestat >/dev/null
+kill -TERM "$lodestat_pid"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+start
+frame=$(wait_window Lodestat)
+# Away from where the box opens, so the graph's newest columns stay in sight.
+xdotool windowmove "$frame" 700 200
+sleep 2
+read -r fx fy fw fh < <(geometry "$frame")
+press "$frame" alt+h p
+box=$(wait_window "Lodestat Info")
+sleep 1
+read -r bx by bw bh < <(geometry "$box")
+[ -n "${SHOT:-}" ] && import -window root -crop "${bw}x${bh}+${bx}+${by}" "$SHOT"
+# The picture: not the dialog's pale gray in its middle.
+[ "$(pixel $((bx + bw / 2)) $((by + bh / 3)))" != "204,204,204" ] || fail "no product picture"
+
+# Busy processors, so that the graph's new columns differ.
+for _ in $(seq $(($(nproc) / 2 + 1))); do
+  sh -c 'while :; do :; done' &
+  spinners+=($!)
+done
+region="${fw}x$((fh / 4))+${fx}+$((fy + fh / 6))"
+import -window root -crop "$region" "$work/a.png"
+moved=""
+for _ in $(seq 12); do
+  sleep 1
+  import -window root -crop "$region" "$work/b.png"
+  [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" != "0" ] && { moved=1; break; }
+done
+stop_spinners
+[ -n "$moved" ] || fail "the CPU graph stood still under the dialog"
+
+# A double-click on the monitor would hide its title bar; under the dialog it does nothing.
+xdotool mousemove $((fx + fw / 2)) $((fy + fh * 3 / 4)) click --repeat 2 --delay 80 1
+press "$box" Escape
+"$XCLOSE" "$box" >/dev/null 2>&1 || true
+sleep 0.7
+[ -n "$(find_window "Lodestat Info")" ] || fail "Esc or the close request closed the box"
+press "$box" Return
+for _ in $(seq 50); do
+  [ -z "$(find_window "Lodestat Info")" ] && break
+  sleep 0.1
+done
+[ -z "$(find_window "Lodestat Info")" ] || fail "Ok did not close the box"
+sleep 0.7
+[ "$(pixel $((fx + fw / 2)) $((fy + 8)))" = "0,0,128" ] || fail "the monitor took a click while the box was open"
+kill -TERM "$lodestat_pid"
+wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
+echo "product information: ok"

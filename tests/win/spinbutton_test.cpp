@@ -1,0 +1,324 @@
+// Spin button: the three query modes and typed input that never reaches the
+// value, the order of its notifications, spinning on a timer while an arrow
+// is held, and its look.
+#include <functional>
+#include <string>
+
+#include "controlfixture.h"
+
+namespace wintest {
+namespace {
+
+constexpr ULONG kDialogStyle = SPBS_NUMERICONLY | SPBS_MASTER | SPBS_JUSTRIGHT | SPBS_NOBORDER | SPBS_FASTSPIN;
+// 60 x 24 pels: the field is x 0 to 41, the arrows x 42 to 59, the up one from y 12.
+constexpr LONG kW = 60, kH = 24;
+constexpr POINTL kUp{51, 18}, kDown{51, 6}, kField{10, 12};
+
+class Spin : public ControlTest {
+ protected:
+  HWND MakeSpin(LONG lower, LONG upper, LONG value, ULONG style = kDialogStyle) {
+    if (spin) WinDestroyWindow(spin);
+    spin = Make(WC_SPINBUTTON, style, 20, 20, kW, kH);
+    WinSendMsg(spin, SPBM_SETLIMITS, MPFROMLONG(upper), MPFROMLONG(lower));
+    WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(value), MPVOID);
+    Drain();
+    notes.clear();
+    return spin;
+  }
+  std::string Shown() {
+    char b[32];
+    WinQueryWindowText(spin, sizeof b, b);
+    return b;
+  }
+  LONG Query(USHORT mode, BOOL* valid = nullptr) {
+    LONG v = -12345;
+    BOOL ok = LONGFROMMR(WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(&v), MPFROM2SHORT(0, mode)));
+    if (valid) *valid = ok;
+    return v;
+  }
+  LONG Value() { return Query(SPBQ_DONOTUPDATE); }
+  void Type(const char* keys) {
+    for (const char* k = keys; *k; ++k) Key(*k == '\b' ? uint32_t(driver::KeyBackspace) : uint32_t(*k));
+    Drain();
+  }
+  void Mouse(driver::EventType type, POINTL at) {
+    PushMouse(type, spin, at.x, at.y, type == driver::EventType::MouseMove ? 0 : 1);
+    Drain();
+  }
+  void Later(uint32_t ms) {
+    driver::headless::AdvanceClock(ms);
+    Drain();
+  }
+  HWND spin = 0;
+};
+
+struct QueryCase {
+  const char* name;
+  LONG lower, upper, start;
+  const char* typed;    // keys typed once the field has the focus ('\b': Backspace)
+  const char* setText;  // else a text put in by WinSetWindowText, without the focus
+  USHORT mode;
+  LONG answer;
+  BOOL valid;
+  const char* shown;    // the field right after the query
+  const char* settled;  // the field once the focus has gone
+  LONG after;           // the value it then holds
+};
+
+TEST_F(Spin, QueriesAnswerOnlyValuesWithinTheLimits) {
+  const QueryCase cases[] = {
+      {"a number within the limits", 66, 100, 95, "90", nullptr, SPBQ_UPDATEIFVALID, 90, TRUE, "90", "90", 90},
+      {"on the way past the lower limit", 66, 100, 95, "9", nullptr, SPBQ_UPDATEIFVALID, 95, FALSE, "9", "95", 95},
+      {"always update leaves the typing", 66, 100, 95, "9", nullptr, SPBQ_ALWAYSUPDATE, 95, FALSE, "9", "95", 95},
+      {"above the upper limit", 1, 3600, 5, "7000", nullptr, SPBQ_ALWAYSUPDATE, 5, FALSE, "7000", "5", 5},
+      {"an emptied field", 1, 3600, 5, "\b", nullptr, SPBQ_ALWAYSUPDATE, 5, FALSE, "", "5", 5},
+      {"letters are refused", 0, 100, 8, "x", nullptr, SPBQ_ALWAYSUPDATE, 8, TRUE, "8", "8", 8},
+      {"no minus over a lower limit of 0", 0, 100, 8, "-", nullptr, SPBQ_ALWAYSUPDATE, 8, TRUE, "8", "8", 8},
+      {"a minus under 0", -10, 10, 0, "-5", nullptr, SPBQ_ALWAYSUPDATE, -5, TRUE, "-5", "-5", -5},
+      {"no more digits than the limits", 1, 100, 8, "1000", nullptr, SPBQ_ALWAYSUPDATE, 100, TRUE, "100", "100", 100},
+      {"backspace at the end", 1, 3600, 5, "12\b", nullptr, SPBQ_UPDATEIFVALID, 1, TRUE, "1", "1", 1},
+      {"do not update, a valid text", 1, 3600, 5, "42", nullptr, SPBQ_DONOTUPDATE, 42, TRUE, "42", "42", 42},
+      {"do not update, an invalid text", 1, 3600, 5, "0", nullptr, SPBQ_DONOTUPDATE, 5, FALSE, "0", "5", 5},
+      {"always update, no focus", 1, 3600, 5, nullptr, "7000", SPBQ_ALWAYSUPDATE, 5, FALSE, "5", "5", 5},
+      {"update if valid, no focus", 1, 3600, 5, nullptr, "7000", SPBQ_UPDATEIFVALID, 5, FALSE, "7000", "7000", 5},
+      {"a valid text, no focus", 1, 3600, 5, nullptr, "360", SPBQ_UPDATEIFVALID, 360, TRUE, "360", "360", 360},
+  };
+  for (const auto& c : cases) {
+    MakeSpin(c.lower, c.upper, c.start);
+    if (c.typed) WinSetFocus(HWND_DESKTOP, spin), Type(c.typed);
+    if (c.setText) WinSetWindowText(spin, c.setText);
+    BOOL valid = -1;
+    EXPECT_EQ(Query(c.mode, &valid), c.answer) << c.name;
+    EXPECT_EQ(valid, c.valid) << c.name;
+    EXPECT_EQ(Shown(), c.shown) << c.name;
+    WinSetFocus(HWND_DESKTOP, owner);
+    EXPECT_EQ(Shown(), c.settled) << c.name;
+    EXPECT_EQ(Value(), c.after) << c.name;
+  }
+}
+
+TEST_F(Spin, QueryIntoATextBufferAndTheDialogCode) {
+  MakeSpin(1, 3600, 250);
+  char text[8] = "xxxxxxx";
+  EXPECT_TRUE(
+      LONGFROMMR(WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(text), MPFROM2SHORT(sizeof text, SPBQ_ALWAYSUPDATE))));
+  EXPECT_STREQ(text, "250");
+  ULONG code = LONGFROMMR(WinSendMsg(spin, WM_QUERYDLGCODE, MPVOID, MPVOID));
+  EXPECT_EQ(code & (DLGC_WANTARROWS | DLGC_WANTCHARS), ULONG(DLGC_WANTARROWS | DLGC_WANTCHARS));
+}
+
+TEST_F(Spin, LimitsAndValuesOutsideThemAreRefusedOrClamped) {
+  MakeSpin(1, 10, 5);
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(spin, SPBM_SETLIMITS, MPFROMLONG(1), MPFROMLONG(10))));  // upper below lower
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(99), MPVOID)));
+  EXPECT_EQ(Value(), 10);
+  EXPECT_FALSE(LONGFROMMR(WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(-3), MPVOID)));
+  EXPECT_EQ(Value(), 1);
+  EXPECT_EQ(Shown(), "1");
+}
+
+struct NoticeCase {
+  const char* name;
+  LONG start;
+  bool focused;  // the field has the focus before the action
+  std::function<void()> act;
+  std::vector<USHORT> codes;
+  LONG value;  // afterwards, read with SPBQ_ALWAYSUPDATE
+};
+
+TEST_F(Spin, NotificationsComeInTheirOrder) {
+  auto send = [this](ULONG msg, LONG mp1, LONG mp2) {
+    return [=, this] { WinSendMsg(spin, msg, MPFROMLONG(mp1), MPFROMLONG(mp2)); };
+  };
+  auto click = [this](POINTL at) {
+    return [=, this] {
+      Mouse(driver::EventType::ButtonDown, at);
+      Mouse(driver::EventType::ButtonUp, at);
+    };
+  };
+  auto key = [this](uint32_t k) {
+    return [=, this] {
+      Key(k);
+      Drain();
+    };
+  };
+  const NoticeCase cases[] = {
+      {"taking the focus", 5, false, [this] { WinSetFocus(HWND_DESKTOP, spin); }, {SPBN_SETFOCUS}, 5},
+      {"losing it", 5, true, [this] { WinSetFocus(HWND_DESKTOP, owner); }, {SPBN_KILLFOCUS}, 5},
+      {"up key", 5, true, key(driver::KeyUp), {SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 6},
+      {"down key", 5, true, key(driver::KeyDown), {SPBN_DOWNARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 4},
+      {"up key at the upper limit", 10, true, key(driver::KeyUp), {SPBN_UPARROW, SPBN_ENDSPIN}, 10},
+      {"a typed digit", 5, true, key('3'), {SPBN_CHANGE}, 3},
+      {"a refused character", 5, true, key('a'), {}, 5},
+      {"click on the up arrow", 5, false, click(kUp), {SPBN_SETFOCUS, SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 6},
+      {"click on the down arrow at the lower limit", 0, true, click(kDown), {SPBN_DOWNARROW, SPBN_ENDSPIN}, 0},
+      {"a new current value", 5, false, send(SPBM_SETCURRENTVALUE, 7, 0), {SPBN_CHANGE}, 7},
+      {"the same current value", 5, false, send(SPBM_SETCURRENTVALUE, 5, 0), {}, 5},
+      {"limits that move the value", 5, false, send(SPBM_SETLIMITS, 3, 0), {SPBN_CHANGE}, 3},
+      {"limits round the value", 5, false, send(SPBM_SETLIMITS, 20, 0), {}, 5},
+  };
+  for (const auto& c : cases) {
+    MakeSpin(0, 10, c.start);
+    WinSetFocus(HWND_DESKTOP, c.focused ? spin : owner);
+    Drain();
+    notes.clear();
+    driver::headless::ClearTones();
+    c.act();
+    EXPECT_EQ(Codes(), c.codes) << c.name;
+    for (const auto& n : notes) {
+      EXPECT_EQ(n.id, kId) << c.name;
+      EXPECT_EQ(n.mp2, uintptr_t(spin)) << c.name;
+    }
+    EXPECT_EQ(Query(SPBQ_ALWAYSUPDATE), c.value) << c.name;
+    EXPECT_EQ(driver::headless::Tones().size(), c.name == std::string("a refused character") ? 1u : 0u) << c.name;
+  }
+}
+
+TEST_F(Spin, HeldArrowRepeatsAndFastSpinDoublesTheStepEveryTwoSeconds) {
+  struct {
+    ULONG style;
+    uint32_t heldMs;
+    LONG step;
+  } cases[] = {{kDialogStyle, 1000, 1},
+               {kDialogStyle, 2500, 2},
+               {kDialogStyle, 4500, 4},
+               {kDialogStyle & ~SPBS_FASTSPIN, 4500, 1}};
+  for (const auto& c : cases) {
+    MakeSpin(0, 100000, 0, c.style);
+    Mouse(driver::EventType::ButtonDown, kUp);
+    EXPECT_EQ(Value(), 1);
+    Later(399);
+    EXPECT_EQ(Value(), 1) << "no repeat before 400 ms";
+    Later(1);
+    EXPECT_EQ(Value(), 2);
+    for (uint32_t held = 400; held < c.heldMs; held += 100) Later(100);
+    LONG before = Value();
+    Later(100);
+    EXPECT_EQ(Value() - before, c.step) << c.heldMs;
+    Mouse(driver::EventType::ButtonUp, kUp);
+    LONG released = Value();
+    Later(1000);
+    EXPECT_EQ(Value(), released) << "no step after the release";
+    EXPECT_EQ(Codes().back(), SPBN_ENDSPIN);
+  }
+}
+
+TEST_F(Spin, HeldArrowKeySpinsFasterToo) {
+  MakeSpin(0, 100000, 0);
+  WinSetFocus(HWND_DESKTOP, spin);
+  driver::headless::PushKeyDown(0, driver::KeyUp);  // the keyboard repeats the press while held
+  Drain();
+  Later(2500);
+  driver::headless::PushKeyDown(0, driver::KeyUp);
+  Drain();
+  EXPECT_EQ(Value(), 3) << "1, then 2 after two seconds";
+  driver::headless::PushKeyUp(0, driver::KeyUp);
+  driver::headless::PushKeyDown(0, driver::KeyUp);
+  Drain();
+  EXPECT_EQ(Value(), 4) << "a new press starts slow again";
+  driver::headless::PushKeyUp(0, driver::KeyUp);
+  Drain();
+}
+
+TEST_F(Spin, PointerOffTheHeldArrowPausesTheSpin) {
+  MakeSpin(0, 100, 0);
+  Mouse(driver::EventType::ButtonDown, kUp);
+  Later(500);
+  LONG held = Value();
+  Mouse(driver::EventType::MouseMove, kField);
+  Later(1000);
+  EXPECT_EQ(Value(), held);
+  Mouse(driver::EventType::MouseMove, kUp);
+  Later(100);
+  EXPECT_EQ(Value(), held + 1);
+  Mouse(driver::EventType::ButtonUp, kUp);
+}
+
+TEST_F(Spin, OwnerMayDestroyTheSpinButtonInsideANotification) {
+  for (USHORT code : {SPBN_SETFOCUS, SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}) {
+    MakeSpin(0, 10, 5);
+    onControl = [&](const Notice& n) {
+      if (n.code == code) WinDestroyWindow(spin);
+    };
+    Click(spin, kUp.x, kUp.y);  // both pushed before the spin button may be gone
+    Later(1000);
+    EXPECT_FALSE(WinIsWindow(hab, spin)) << code;
+    onControl = nullptr;
+    spin = 0;
+  }
+}
+
+struct LookCase {
+  const char* name;
+  ULONG style;
+  std::function<void()> setup;
+  POINTL at;
+  uint32_t rgb;
+};
+
+TEST_F(Spin, ClassicLook) {
+  auto none = [] {};
+  auto disable = [this] { WinEnableWindow(spin, FALSE); };
+  auto pressUp = [this] { Mouse(driver::EventType::ButtonDown, kUp); };
+  const LookCase cases[] = {
+      {"white field", kDialogStyle, none, kField, kWhite},
+      {"sunken field edge, outer", kDialogStyle, none, {10, kH - 1}, kBlack},
+      {"sunken field edge, inner", kDialogStyle, none, {10, kH - 2}, kDarkGray},
+      {"pale gray arrow face", kDialogStyle, none, {45, 20}, kPaleGray},
+      {"up arrow head", kDialogStyle, none, {50, 17}, kBlack},
+      {"down arrow head", kDialogStyle, none, {50, 6}, kBlack},
+      {"raised arrow", kDialogStyle, none, {50, kH - 2}, kWhite},
+      {"held arrow sinks", kDialogStyle, pressUp, {50, kH - 2}, kDarkGray},
+      {"disabled field", kDialogStyle, disable, kField, kPaleGray},
+      {"disabled arrow head", kDialogStyle, disable, {50, 17}, kDarkGray},
+      {"without SPBS_NOBORDER an outline", kDialogStyle & ~SPBS_NOBORDER, none, {0, 12}, kDarkGray},
+      {"with it the field's own edge", kDialogStyle, none, {0, 12}, kBlack},
+  };
+  for (const auto& c : cases) {
+    MakeSpin(0, 100, 5, c.style);
+    c.setup();
+    EXPECT_EQ(PelOf(spin, c.at.x, c.at.y), c.rgb) << c.name;
+    Mouse(driver::EventType::ButtonUp, kUp);
+  }
+}
+
+TEST_F(Spin, FocusMarksTheTextUntilTheFirstKey) {
+  MakeSpin(0, 100, 55);
+  RECTL field{2, 2, 40, kH - 2};
+  EXPECT_EQ(CountPels(spin, field, kDarkBlue), 0);
+  WinSetFocus(HWND_DESKTOP, spin);
+  EXPECT_GT(CountPels(spin, field, kDarkBlue), 20);
+  Type("7");
+  EXPECT_EQ(CountPels(spin, field, kDarkBlue), 0);
+  EXPECT_EQ(Shown(), "7");
+}
+
+}  // namespace
+}  // namespace wintest
+
+namespace wintest {
+namespace {
+
+TEST_F(Spin, SavePicture) {
+  const char* dir = std::getenv("LODESTAT_PNG_OUT");
+  if (!dir) GTEST_SKIP() << "set LODESTAT_PNG_OUT to save pictures";
+  HWND plain = Make(WC_SPINBUTTON, kDialogStyle, 20, 240, kW, kH);
+  HWND marked = Make(WC_SPINBUTTON, kDialogStyle, 20, 200, kW, kH);
+  HWND typing = Make(WC_SPINBUTTON, kDialogStyle, 20, 160, kW, kH);
+  HWND bordered = Make(WC_SPINBUTTON, kDialogStyle & ~SPBS_NOBORDER, 20, 120, kW, kH);
+  HWND grayed = Make(WC_SPINBUTTON, kDialogStyle | WS_DISABLED, 20, 80, kW, kH);
+  for (HWND s : {plain, marked, typing, bordered, grayed}) {
+    WinSendMsg(s, SPBM_SETLIMITS, MPFROMLONG(3600), MPFROMLONG(1));
+    WinSendMsg(s, SPBM_SETCURRENTVALUE, MPFROMLONG(s == marked ? 66 : 5), MPVOID);
+  }
+  WinSetFocus(HWND_DESKTOP, typing);
+  Key('1'), Key('2');
+  PushMouse(driver::EventType::ButtonDown, bordered, kUp.x, kUp.y, 1);
+  Drain();
+  WinSetFocus(HWND_DESKTOP, marked);
+  Drain();
+  EXPECT_TRUE(driver::headless::SavePng(owner, (std::string(dir) + "/spinbutton.png").c_str()));
+}
+
+}  // namespace
+}  // namespace wintest
