@@ -76,14 +76,16 @@ const std::string& HelperPath() {
   return path;
 }
 
-// The helper gets the socket as fd 3, /dev/null as input and output, the
-// default disposition of every signal and no blocked signal.
+// The helper gets the socket as fd 3 and /dev/null as 0, 1 and 2: a helper
+// stuck in the kernel must not hold the pipe or terminal we were started
+// with. Every signal at its default, none blocked.
 bool SpawnWith(int channel, Helper* out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel, fsprotocol::kChannelFd);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none, all;
