@@ -4,6 +4,7 @@
 // drive whose query never answers. On real ext4 images on loop devices (as
 // root): the bar's fill in pels and the report's figures against df.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -213,12 +214,25 @@ double PercentFree(const std::string& text) {
   return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 17);
 }
 
+// The loop mounts stay in a mount namespace of this test's own, out of the
+// sight of every other program on the machine. Taken before any test starts
+// a file-system helper, which must live in it too.
+bool privateMounts = false;
+struct PrivateMounts : ::testing::Environment {
+  void SetUp() override {
+    privateMounts = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+};
+const ::testing::Environment* const privateMountsEnvironment = ::testing::AddGlobalTestEnvironment(new PrivateMounts);
+
 class LoopMounted : public ::testing::Test {
  protected:
   std::string work;
   std::vector<std::string> points;
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "loop mounts need root";
+    if (!privateMounts) GTEST_SKIP() << "no mount namespace of our own";
     char pattern[] = "/tmp/lodestat-loop-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     work = pattern;

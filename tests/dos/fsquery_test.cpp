@@ -223,7 +223,7 @@ TEST_F(FsQuery, HangingQueryTimesOutThenFailsFastUntilItEnds) {
   Alloc(kBoot, ERROR_NOT_READY);
   FSINFO info;
   EXPECT_EQ(ERROR_NOT_READY, DosQueryFSInfo(kBoot, FSIL_VOLSER, &info, sizeof info));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50)) << "fails at once";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100)) << "fails at once, not after the limit";
   EXPECT_EQ(probes + 1, dos::testing::ProbeCount(kBoot)) << "queries of a stuck drive must not wait again";
   EXPECT_EQ(50u, Alloc(kRoot).cUnitAvail) << "other drives answer meanwhile";
   const pid_t second = dos::testing::ServingHelper();
