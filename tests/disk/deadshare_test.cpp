@@ -217,6 +217,7 @@ class DeadShare : public ::testing::Test {
  protected:
   std::string work, share;
   pid_t deadfs = -1, child = -1;
+  bool workMounted = false;
 
   void SetUp() override {
     if (geteuid() != 0) Skip("a FUSE mount of our own needs root");
@@ -226,6 +227,9 @@ class DeadShare : public ::testing::Test {
     char pattern[] = "/tmp/lodestat-dead-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     work = pattern;
+    // The profile's durable writes on a busy disk would time the disk, not the drives.
+    ASSERT_EQ(mount("tmpfs", work.c_str(), "tmpfs", 0, "size=16m"), 0);
+    workMounted = true;
     share = work + "/share";
     ASSERT_EQ(mkdir(share.c_str(), 0755), 0);
     char* argv[] = {const_cast<char*>("deadfs"), share.data(), const_cast<char*>(kShareLifeSeconds), nullptr};
@@ -237,6 +241,7 @@ class DeadShare : public ::testing::Test {
     if (child > 0) kill(child, SIGKILL), waitpid(child, nullptr, 0);
     if (deadfs > 0) kill(deadfs, SIGKILL), waitpid(deadfs, nullptr, 0);  // fails every waiting call
     if (!share.empty()) umount2(share.c_str(), MNT_DETACH);
+    if (workMounted) umount2(work.c_str(), MNT_DETACH);
     if (!work.empty()) std::system(("rm -rf '" + work + "'").c_str());
   }
   int DeadDrive() {
