@@ -290,6 +290,7 @@ TEST_F(DeadShare, MonitorStaysLiveAndEndsAtOnce) {
   long endMs = MsSince(signalled);
   child = -1;
   EXPECT_LT(endMs, 1000) << "the monitor took " << endMs << " ms to end";
+  std::printf("report %ld ms after the double-click; ended %ld ms after SIGTERM\n", boxMs, endMs);
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(ReadText(work + "/lodestat.ini").find("\nwindow position="), std::string::npos)
@@ -299,7 +300,9 @@ TEST_F(DeadShare, MonitorStaysLiveAndEndsAtOnce) {
   for (int fd : {0, 1, 2}) {
     char target[64] = "";
     std::string link = "/proc/" + std::to_string(stuck) + "/fd/" + std::to_string(fd);
-    if (readlink(link.c_str(), target, sizeof target - 1) > 0) EXPECT_STREQ(target, "/dev/null") << link;
+    if (readlink(link.c_str(), target, sizeof target - 1) > 0) {
+      EXPECT_STREQ(target, "/dev/null") << link;
+    }
   }
   kill(deadfs, SIGKILL);
   waitpid(deadfs, nullptr, 0);

@@ -244,9 +244,9 @@ class LoopMounted : public ::testing::Test {
     dt::UseSystemMounts();
   }
   // An ext4 image with `reserve` % kept for root, mounted; "" when refused.
-  std::string Mount(int reserve) {
-    std::string image = work + "/m" + std::to_string(reserve) + ".img";
-    std::string point = work + "/m" + std::to_string(reserve);
+  std::string Mount(const std::string& name, int reserve) {
+    std::string image = work + "/" + name + ".img";
+    std::string point = work + "/" + name;
     if (!Shell("truncate -s 64M '" + image + "'") || !Shell("mkdir -p '" + point + "'")) return "";
     if (!Shell("mkfs.ext4 -q -F -m " + std::to_string(reserve) + " '" + image + "'")) return "";
     if (!Shell("mount -o loop '" + image + "' '" + point + "'")) return "";
@@ -272,14 +272,18 @@ LONG FillTop(const MemoryPS& ps, LONG x, LONG height) {
 }
 
 // mkfs.ext4 -m 0, 5 and 50: the blocks kept for root are neither used nor
-// free, so the bar reads df's Use% and the report df's Avail.
+// free, so the bar reads df's Use% and the report df's Avail. Root (this
+// test) may write into the reserve: the last image is full, as df says.
+std::string ImageName(size_t index) { return "m" + std::to_string(index); }
+
 TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
   struct Case {
     int reserve;
     size_t fillMiB;
-  } cases[] = {{0, 40}, {5, 20}, {50, 24}};
-  for (const Case& c : cases) {
-    std::string point = Mount(c.reserve);
+  } cases[] = {{0, 40}, {5, 20}, {50, 10}, {50, 30}};
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    std::string point = Mount(ImageName(i), c.reserve);
     if (point.empty()) GTEST_SKIP() << "no mkfs.ext4 or loop devices here";
     ASSERT_TRUE(Fill(point + "/fill", c.fillMiB)) << c.reserve;
   }
@@ -287,9 +291,10 @@ TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
   DetectDrives();
   DiskOptions.allButFloppies = 0;
   DiskDisplayOptions.vertical = 1;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "-m " << c.reserve);
-    std::string point = work + "/m" + std::to_string(c.reserve);
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "-m " << c.reserve << ", " << c.fillMiB << " MiB");
+    std::string point = work + "/" + ImageName(i);
     int drive = DriveAt(point);
     ASSERT_GE(drive, 2) << "no letter for " << point;
     std::memset(DiskOptions.selectedDrives, 0, sizeof DiskOptions.selectedDrives);
@@ -304,16 +309,22 @@ TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
     ps.Fill(CLR_WHITE);
     DrawDiskBars(ps.hps, 0, 0, 200, 1001);
     double expected = 1000.0 * df.used / double(df.used + df.avail);
-    EXPECT_NEAR(FillTop(ps, 100, 1002), expected, 1.0) << "df: " << df.used << " used, " << df.avail << " avail";
+    LONG top = FillTop(ps, 100, 1002);
+    EXPECT_NEAR(top, expected, 1.0) << "df: " << df.used << " used, " << df.avail << " avail";
 
     static CHAR text[REPORT_TEXT_SIZE];
     BuildDriveReport(ULONG(drive), text, sizeof text);
     std::string report = text;
     EXPECT_EQ(NumberAfter(report, "Disk size (bytes): "), df.used + df.avail) << report;
     EXPECT_EQ(NumberAfter(report, "Free space (bytes): "), df.avail) << report;
-    double free = PercentFree(report);  // df rounds Use% up
-    EXPECT_GE(free, 100 - df.pcent - 0.005) << report;
+    double free = PercentFree(report);
+    EXPECT_NEAR(free, 100.0 * df.avail / double(df.used + df.avail), 0.0051) << report;
+    EXPECT_GE(free, 100 - df.pcent - 0.005) << report;  // df rounds Use% up
     EXPECT_LT(free, 100 - df.pcent + 1.005) << report;
+    std::printf("-m %2d, %2zu MiB: df used %llu avail %llu Use%% %d; bar filled to %ld of 1000 pels (df: %.1f); report size %llu, free %llu, %.2f%% free\n",
+                c.reserve, c.fillMiB, (unsigned long long)df.used, (unsigned long long)df.avail, df.pcent, long(top), expected,
+                (unsigned long long)NumberAfter(report, "Disk size (bytes): "),
+                (unsigned long long)NumberAfter(report, "Free space (bytes): "), free);
   }
 }
 
