@@ -63,11 +63,14 @@ std::string ProgramDirectory() {
   return program.substr(0, program.rfind('/'));
 }
 
-// Beside the program (the build tree, a relocated install), else the
-// install's libexec directory.
+// Beside the program (the build tree), in the libexec directory seen from
+// the program's (a package, an install under another prefix), else the
+// libexec directory of the configured install.
 const std::string& HelperPath() {
   static const std::string path = [] {
-    for (const std::string& dir : {ProgramDirectory(), std::string(LODESTAT_LIBEXEC_DIR)}) {
+    const std::string program = ProgramDirectory();
+    const std::string fromProgram = program.empty() ? std::string() : program + "/" + LODESTAT_LIBEXEC_FROM_BINDIR;
+    for (const std::string& dir : {program, fromProgram, std::string(LODESTAT_LIBEXEC_DIR)}) {
       std::string candidate = dir + "/" + fsprotocol::kHelperName;
       if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
     }
