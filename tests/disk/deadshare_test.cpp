@@ -137,6 +137,14 @@ void SayRootBarPel() {
   Say(line);
 }
 
+// The monitor's child processes: its file-system helpers.
+size_t HelperCount() {
+  size_t count = 0;
+  std::istringstream children(ReadText("/proc/self/task/" + std::to_string(getpid()) + "/children"));
+  for (std::string pid; children >> pid;) count++;
+  return count;
+}
+
 // Runs on the monitor's own thread before each message is handled.
 void OnDelivery(const win::testing::Delivery& d) {
   if (d.msg != WM_TIMER || d.hwnd != clientWindow) return;
@@ -144,6 +152,7 @@ void OnDelivery(const win::testing::Delivery& d) {
   if (monitor.boxSeen && !monitor.repaintSeen && driver::headless::PresentCount() > monitor.presentsAtBox + 1) {
     monitor.repaintSeen = true;
     SayRootBarPel();
+    Say("helpers " + std::to_string(HelperCount()));
     Say("repainted " + std::to_string(MsSince(monitor.start)));
   }
 }
@@ -281,6 +290,9 @@ TEST_F(DeadShare, MonitorStaysLiveAndEndsAtOnce) {
   EXPECT_GT(stuck, 0) << "a helper is stuck on the dead drive";
   std::string pel = lines.Expect("rootbar", 5000);
   EXPECT_TRUE(pel == "00ff00" || pel == "ffff00" || pel == "ff0000") << "C:'s bar: " << pel;
+  // Polled every second, the dead drive keeps one helper stuck, the others one serving.
+  std::string helpers = lines.Expect("helpers", 3000);
+  EXPECT_TRUE(helpers == "1" || helpers == "2") << helpers << " helpers: the dead drive piles them up";
   ASSERT_NE(lines.Expect("repainted", 3000), "") << "the monitor stopped painting";
 
   Clock::time_point signalled = Clock::now();
