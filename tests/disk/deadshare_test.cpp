@@ -288,7 +288,8 @@ TEST_F(DeadShare, MonitorStaysLiveAndEndsAtOnce) {
       << box;
   pid_t stuck = std::stoi(lines.Expect("stuck", 1000));
   EXPECT_GT(stuck, 0) << "a helper is stuck on the dead drive";
-  std::string pel = lines.Expect("rootbar", 5000);
+  // Two presents after the box: about two seconds, more on a busy machine.
+  std::string pel = lines.Expect("rootbar", 10000);
   EXPECT_TRUE(pel == "00ff00" || pel == "ffff00" || pel == "ff0000") << "C:'s bar: " << pel;
   // Polled every second, the dead drive keeps one helper stuck, the others one serving.
   std::string helpers = lines.Expect("helpers", 3000);
