@@ -10,6 +10,8 @@ extern "C" {
 // or is not a regular file. hab may be any value. A relative name is taken
 // against the current directory at the time of the call.
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
+// Waits up to 3 seconds for writes kept behind a held lock; the keys still
+// not stored are named on stderr, dropped, and the answer is FALSE.
 BOOL PrfCloseProfile(HINI hini);
 // A missing key answers FALSE and leaves the buffer untouched; a value shorter
 // than the buffer fills only its leading bytes. *pulBufferLength is the buffer
@@ -20,6 +22,9 @@ BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 // Durable and atomic: the file is re-read under a lock, the key changed, the
 // whole file written to a temporary beside it and renamed over it. Names must
 // not be empty. FALSE when the file cannot be replaced; it is then unchanged.
+// Never waits for a lock another process or thread holds: the write is then
+// kept in order, seen by queries, answers TRUE and is stored as soon as the
+// lock is free.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG ulDataLength);
 
 #ifdef __cplusplus

@@ -1,20 +1,30 @@
 // Profile API. A handle names an absolute path and nothing else: every query
 // reads the file as it is now, so a value another instance wrote is seen, and
-// every write goes through UpdateProfileFile. Failures answer FALSE or
+// every write goes through UpdateProfileFile. A write never waits for the
+// file's lock: when someone else holds it, the write is kept and stored in
+// the background (pending_writes.h); close waits a few seconds for those and
+// names on stderr the keys it could not store. Other failures answer FALSE or
 // NULLHANDLE and print nothing. A value longer than the caller's buffer is cut
 // to the buffer and still answers TRUE, with the count of bytes copied.
 #include <pmshl.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
+#include "pending_writes.h"
 #include "profile_file.h"
 #include "profile_text.h"
 
 namespace {
+
+// Long enough for another instance's write, short enough for an exit.
+constexpr std::chrono::milliseconds kCloseWait{3000};
 
 std::mutex tableLock;
 std::unordered_map<HINI, std::string> openProfiles;
@@ -53,6 +63,10 @@ bool ValidName(PCSZ name) { return name && *name; }
 bool CurrentValue(HINI hini, PCSZ app, PCSZ key, std::string& value) {
   std::string path;
   if (!ValidName(app) || !ValidName(key) || !PathOf(hini, path)) return false;
+  if (auto pending = prf::PendingValue(path, app, key)) {
+    value = std::move(*pending);
+    return true;
+  }
   prf::FileSnapshot file = prf::ReadProfileFile(path);
   if (file.status != prf::FileSnapshot::Status::Ok) return false;
   prf::ProfileText profile = prf::ParseProfile(file.text);
@@ -62,10 +76,36 @@ bool CurrentValue(HINI hini, PCSZ app, PCSZ key, std::string& value) {
   return true;
 }
 
-std::string BaseText(const prf::FileSnapshot& file) {
-  if (file.status != prf::FileSnapshot::Status::Ok || file.text.empty())
-    return std::string(prf::kNewProfileText);
-  return file.text;
+void TellUnstored(const std::string& path, const char* why, const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
+  std::string names;
+  for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + ("\"" + key + "\"");
+  std::fprintf(stderr, "%s: %s %s; not stored: %s\n", program_invocation_short_name, path.c_str(), why,
+               names.c_str());
+}
+
+// Stores now when the lock is free; keeps the write when it is held, and
+// behind any write kept before it, so the file sees them in order.
+BOOL StoreOrKeep(prf::PendingWrite write) {
+  if (prf::HasPendingWrites(write.path)) {
+    prf::KeepWrite(std::move(write));
+    return TRUE;
+  }
+  auto change = [&](const prf::FileSnapshot& now) -> std::optional<std::string> {
+    prf::ProfileText profile = prf::ParseProfileOrNew(now.text);
+    prf::SetValue(profile, write.app, write.key, write.value);
+    return prf::FormatProfile(profile);
+  };
+  switch (prf::UpdateProfileFile(write.path, change, prf::LockWait::IfFree)) {
+    case prf::UpdateResult::Done:
+      return TRUE;
+    case prf::UpdateResult::Busy:
+      prf::KeepWrite(std::move(write));
+      return TRUE;
+    case prf::UpdateResult::Failed:
+      break;
+  }
+  return FALSE;
 }
 
 }  // namespace
@@ -75,19 +115,20 @@ HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
   if (!AbsolutePath(pszFileName, path)) return NULLHANDLE;
   prf::FileSnapshot file = prf::ReadProfileFile(path);
   if (file.status == prf::FileSnapshot::Status::Failed) return NULLHANDLE;
-  if (file.status == prf::FileSnapshot::Status::Missing) {
-    auto create = [](const prf::FileSnapshot& now) -> std::optional<std::string> {
-      if (now.status == prf::FileSnapshot::Status::Ok) return std::nullopt;
-      return std::string(prf::kNewProfileText);
-    };
-    if (!prf::UpdateProfileFile(path, create)) return NULLHANDLE;
-  }
+  if (file.status == prf::FileSnapshot::Status::Missing && !prf::CreateProfileFile(path, prf::kNewProfileText))
+    return NULLHANDLE;
   return AddProfile(std::move(path));
 }
 
 BOOL PrfCloseProfile(HINI hini) {
+  std::string path;
+  if (!PathOf(hini, path)) return FALSE;
+  prf::Unstored unstored = prf::FinishWrites(hini, kCloseWait);
+  TellUnstored(path, "stayed locked by another process", unstored.locked);
+  TellUnstored(path, "could not be written", unstored.failed);
   std::lock_guard<std::mutex> guard(tableLock);
-  return openProfiles.erase(hini) ? TRUE : FALSE;
+  openProfiles.erase(hini);
+  return unstored.locked.empty() && unstored.failed.empty() ? TRUE : FALSE;
 }
 
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength) {
@@ -112,10 +153,5 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG
   if (!ValidName(pszApp) || !ValidName(pszKey) || (!pData && ulDataLength) || !PathOf(hini, path))
     return FALSE;
   std::string value(static_cast<const char*>(pData ? pData : ""), ulDataLength);
-  auto change = [&](const prf::FileSnapshot& now) -> std::optional<std::string> {
-    prf::ProfileText profile = prf::ParseProfile(BaseText(now));
-    prf::SetValue(profile, pszApp, pszKey, value);
-    return prf::FormatProfile(profile);
-  };
-  return prf::UpdateProfileFile(path, change) ? TRUE : FALSE;
+  return StoreOrKeep(prf::PendingWrite{hini, path, pszApp, pszKey, std::move(value)});
 }

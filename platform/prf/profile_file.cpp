@@ -45,6 +45,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Stops past kMaxProfileBytes, so a huge or endless file cannot hold us.
 bool ReadAll(int fd, std::string& out) {
   char buffer[65536];
   for (;;) {
@@ -53,10 +54,11 @@ bool ReadAll(int fd, std::string& out) {
     if (n < 0) return false;
     if (n == 0) return true;
     out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > kMaxProfileBytes) return false;
   }
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -67,13 +69,6 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// The file a link names, so that the rename replaces it and not the link.
-std::string RealTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved)) return resolved;
-  return path;
-}
-
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -81,17 +76,37 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Released when the descriptor closes, also when the process dies.
-FileDescriptor LockBeside(const std::string& target) {
+// The file a link names, so that the rename replaces it and not the link; for
+// a dangling link the file it would name. A loop ends at a link, which then
+// fails to open.
+std::string RealTarget(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    char resolved[PATH_MAX];
+    if (realpath(current.c_str(), resolved)) return resolved;
+    ssize_t n = readlink(current.c_str(), resolved, sizeof resolved - 1);
+    if (n <= 0) return current;
+    std::string next(resolved, static_cast<size_t>(n));
+    current = next[0] == '/' ? next : DirectoryOf(current) + "/" + next;
+  }
+  return current;
+}
+
+// Released when the descriptor closes, also when the process dies. `busy`
+// tells a lock held elsewhere from one that cannot be taken at all.
+FileDescriptor LockBeside(const std::string& target, LockWait wait, bool& busy) {
+  busy = false;
   std::string lockPath = target + ".lock";
   FileDescriptor lock(OpenRetrying(lockPath.c_str(), O_RDWR | O_CREAT, 0666));
   if (!lock.valid()) lock = FileDescriptor(OpenRetrying(lockPath.c_str(), O_RDONLY));
   if (!lock.valid()) return lock;
+  int operation = wait == LockWait::IfFree ? LOCK_EX | LOCK_NB : LOCK_EX;
   int rc;
-  do rc = flock(lock.get(), LOCK_EX);
+  do rc = flock(lock.get(), operation);
   while (rc < 0 && errno == EINTR);
-  if (rc < 0) return FileDescriptor();
-  return lock;
+  if (rc == 0) return lock;
+  busy = errno == EWOULDBLOCK;
+  return FileDescriptor();
 }
 
 // Some file systems cannot sync a directory; the rename stands all the same.
@@ -135,6 +150,7 @@ FileSnapshot ReadProfileFile(const std::string& path) {
   }
   struct stat info;
   if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return snapshot;
+  if (info.st_size > static_cast<off_t>(kMaxProfileBytes)) return snapshot;
   if (!ReadAll(file.get(), snapshot.text)) return snapshot;
   snapshot.status = FileSnapshot::Status::Ok;
   snapshot.mode = info.st_mode & 07777;
@@ -143,15 +159,31 @@ FileSnapshot ReadProfileFile(const std::string& path) {
   return snapshot;
 }
 
-bool UpdateProfileFile(const std::string& path, const ProfileChange& change) {
+UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change, LockWait wait) {
   std::string target = RealTarget(path);
-  FileDescriptor lock = LockBeside(target);
-  if (!lock.valid()) return false;
+  bool busy;
+  FileDescriptor lock = LockBeside(target, wait, busy);
+  if (!lock.valid()) return busy ? UpdateResult::Busy : UpdateResult::Failed;
   FileSnapshot old = ReadProfileFile(target);
-  if (old.status == FileSnapshot::Status::Failed) return false;
+  if (old.status == FileSnapshot::Status::Failed) return UpdateResult::Failed;
   std::optional<std::string> text = change(old);
-  if (!text || (old.status == FileSnapshot::Status::Ok && *text == old.text)) return true;
-  return ReplaceFile(target, *text, old);
+  if (!text || (old.status == FileSnapshot::Status::Ok && *text == old.text)) return UpdateResult::Done;
+  return ReplaceFile(target, *text, old) ? UpdateResult::Done : UpdateResult::Failed;
+}
+
+bool CreateProfileFile(const std::string& path, std::string_view text) {
+  std::string target = RealTarget(path);
+  FileDescriptor file(OpenRetrying(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+  if (!file.valid()) return errno == EEXIST && ReadProfileFile(target).status == FileSnapshot::Status::Ok;
+  struct stat created {};
+  bool ok = fstat(file.get(), &created) == 0 && WriteAll(file.get(), text) && fsync(file.get()) == 0;
+  ok = file.Close() && ok;
+  if (ok) return SyncDirectory(DirectoryOf(target));
+  // Gone again unless a writer has meanwhile renamed a whole profile there.
+  struct stat now;
+  if (stat(target.c_str(), &now) == 0 && now.st_ino == created.st_ino && now.st_dev == created.st_dev)
+    unlink(target.c_str());
+  return false;
 }
 
 }  // namespace prf

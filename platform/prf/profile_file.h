@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace prf {
 
@@ -21,12 +22,26 @@ struct FileSnapshot {
 
 FileSnapshot ReadProfileFile(const std::string& path);
 
+// Larger files are not taken for profiles (one of ours holds about 11 KB):
+// reading one would stall every query.
+inline constexpr size_t kMaxProfileBytes = 16 << 20;
+
 // Under an exclusive lock on "<file>.lock": re-reads the file, asks `change`
 // for the new text (nothing: leave the file as it is), writes it to
 // "<file>.tmp", syncs it and renames it over the file, keeping the file's
-// permissions. Symbolic links are followed, so the file they name is replaced.
-// False when the file cannot be read or replaced; the old file is then intact.
+// permissions. Symbolic links are followed, so the file they name is replaced
+// in its own directory, and a dangling link gets its target created.
+// Failed when the file cannot be read or replaced; the old file is then
+// intact. With LockWait::IfFree a lock held elsewhere answers Busy at once.
+enum class LockWait { IfFree, Block };
+enum class UpdateResult { Done, Failed, Busy };
 using ProfileChange = std::function<std::optional<std::string>(const FileSnapshot&)>;
-bool UpdateProfileFile(const std::string& path, const ProfileChange& change);
+UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change,
+                               LockWait wait = LockWait::Block);
+
+// Creates a missing profile holding `text` without taking the lock, so a held
+// lock cannot stop a start: O_EXCL never replaces a file that appeared
+// meanwhile. True when a regular file is there afterwards.
+bool CreateProfileFile(const std::string& path, std::string_view text);
 
 }  // namespace prf

@@ -80,6 +80,10 @@ ProfileText ParseProfile(std::string_view text) {
   return profile;
 }
 
+ProfileText ParseProfileOrNew(std::string_view text) {
+  return ParseProfile(text.empty() ? kNewProfileText : text);
+}
+
 std::string FormatProfile(const ProfileText& profile) {
   std::string out;
   for (const Section& section : profile.sections) {

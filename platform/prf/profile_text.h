@@ -40,6 +40,8 @@ struct ProfileText {
 };
 
 ProfileText ParseProfile(std::string_view text);
+// An empty text is a profile not yet written: it starts as kNewProfileText.
+ProfileText ParseProfileOrNew(std::string_view text);
 std::string FormatProfile(const ProfileText& profile);  // LF line ends
 
 const std::string* FindValue(const ProfileText& profile, std::string_view app, std::string_view key);

@@ -102,7 +102,7 @@ TEST(ProfileDurability, TwoProcessesWritingAtOnceLoseNoWrite) {
         std::string key = std::to_string(c) + "-" + std::to_string(i);
         if (!Write(mine, "app", key.c_str(), ValueOf(i))) _exit(1);
       }
-      _exit(0);
+      _exit(PrfCloseProfile(mine) ? 0 : 2);  // stores what the other's lock held back
     }
   }
   ASSERT_EQ(write(go[1], "gg", 2), 2);

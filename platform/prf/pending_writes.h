@@ -1,0 +1,36 @@
+// Writes that found the profile's lock held by someone else. The caller must
+// not wait for the lock (it paints the window), so such a write is kept here
+// and one background thread stores it once the lock is free. Writes to a file
+// keep their order: while any is kept for a file, later ones queue behind
+// it, and the thread stores all of a file's kept writes in one replace.
+// Queries see kept values, so a read after a write answers what was written.
+#pragma once
+#include <os2def.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace prf {
+
+struct PendingWrite {
+  HINI handle;
+  std::string path, app, key, value;
+};
+
+bool HasPendingWrites(const std::string& path);
+void KeepWrite(PendingWrite write);
+// The newest kept value of app/key in the file, if any.
+std::optional<std::string> PendingValue(const std::string& path, const std::string& app, const std::string& key);
+
+struct Unstored {
+  std::vector<std::string> locked;  // still waiting for the lock at the limit
+  std::vector<std::string> failed;  // the file could not be read or replaced
+};
+// Waits up to `limit` for the handle's kept writes, then drops those still
+// waiting for the lock; answers the keys not stored, each once, in the order
+// written.
+Unstored FinishWrites(HINI handle, std::chrono::milliseconds limit);
+
+}  // namespace prf
