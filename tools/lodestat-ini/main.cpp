@@ -109,7 +109,7 @@ int Set(const char* path, const char* app, const char* key, const char* hex) {
   }
   HINI ini = PrfOpenProfile(NULLHANDLE, path);
   bool written = ini && PrfWriteProfileData(ini, app, key, value->data(), static_cast<ULONG>(value->size()));
-  if (ini) PrfCloseProfile(ini);
+  if (ini) written = PrfCloseProfile(ini) && written;  // false too when its lock stayed held
   if (!written) {
     std::fprintf(stderr, "lodestat-ini: cannot write %s\n", path);
     return kMissing;
