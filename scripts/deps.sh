@@ -5,12 +5,12 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig1-dev
   libblkid-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils openbox
+  packages+=(xvfb xdotool imagemagick x11-utils openbox clang libclang-rt-14-dev
     desktop-file-utils appstream mandoc man-db lintian dpkg-dev file
     fuse3 libfuse3-dev e2fsprogs mount)
 fi
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(xvfb xdotool x11-utils xosview xfonts-base)
+  packages+=(xvfb xdotool x11-utils xosview xfonts-base xrestop clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
