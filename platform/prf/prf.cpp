@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "codec.h"
 #include "pending_writes.h"
 #include "profile_file.h"
 #include "profile_text.h"
@@ -79,7 +80,7 @@ bool CurrentValue(HINI hini, PCSZ app, PCSZ key, std::string& value) {
 void TellUnstored(const std::string& path, const char* why, const std::vector<std::string>& keys) {
   if (keys.empty()) return;
   std::string names;
-  for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + ("\"" + key + "\"");
+  for (const std::string& key : keys) names += (names.empty() ? "\"" : ", \"") + prf::EscapeName(key) + "\"";
   std::fprintf(stderr, "%s: %s %s; not stored: %s\n", program_invocation_short_name, path.c_str(), why,
                names.c_str());
 }
