@@ -17,8 +17,9 @@ namespace {
 
 // A small tree to find things in: files and a directory of the same name.
 void MakeTree() {
-  char pattern[] = "/tmp/lodestat-fuzz-XXXXXX";
-  const char* root = mkdtemp(pattern);
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lodestat-fuzz-XXXXXX";
+  const char* root = mkdtemp(pattern.data());
   FUZZ_CHECK(root && chdir(root) == 0);
   for (const char* dir : {"a", "b", "c d", "e;f"}) mkdir(dir, 0755);
   for (const char* file : {"lodestat.ini", "a/lodestat.ini", "c d/x", "e;f/y"}) {

@@ -20,6 +20,10 @@ inputs() {
   return 0
 }
 
+# The path list target builds its tree of files in TMPDIR.
+export TMPDIR=$build/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 status=0
 for fuzzer in "$build"/*_fuzz; do
   name=$(basename "$fuzzer" _fuzz)
@@ -42,6 +46,7 @@ for fuzzer in "$build"/*_fuzz; do
   else
     args=(-max_total_time="$seconds")
   fi
+  # With -jobs each job's log is copied into this one as the job ends.
   if (cd "$build" && "$fuzzer" "${args[@]}" -max_len="$max_len" -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "${dirs[@]}" >"$log" 2>&1); then
     result=ok
@@ -49,8 +54,6 @@ for fuzzer in "$build"/*_fuzz; do
     result="FINDING in $findings"
     status=1
   fi
-  cat "$build"/fuzz-*.log >>"$log" 2>/dev/null || true
-  rm -f "$build"/fuzz-*.log
   runs=$(awk '/stat::number_of_executed_units/ {n += $2} END {print n + 0}' "$log")
   echo "fuzz $name: $runs executions, $result"
 done
