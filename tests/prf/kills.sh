@@ -61,6 +61,7 @@ for ((run = 1; run <= runs; run++)); do
     count=$((count + 1))
   done <"$work/old"
   changed_runs[$count]=$((${changed_runs[$count]:-0} + 1))
+  ((run % 100)) || echo "kills: $run runs so far, each profile whole"
 done
 start_group; wait_window Lodestat >/dev/null; kill -TERM "$lodestat_pid"; wait_exit
 summary=""
