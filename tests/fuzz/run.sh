@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 seconds=${2:-5}
 max_len=${MAX_LEN:-1024}
 CXX=${CXX:-clang++} cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${BUILD_JOBS:-6}" >/dev/null
 
 # inputs NAME: the directories of seeds and kept findings of a target.
 inputs() {
@@ -32,8 +32,14 @@ for fuzzer in "$build"/*_fuzz; do
   mkdir -p "$findings" "$work"
   mapfile -t dirs < <(inputs "$name")
   # Whole first: fuzzing cuts inputs to max_len.
+  # Without files the fuzzer would fuzz without end.
   files=()
   for dir in "${dirs[@]}"; do files+=("$dir"/*); done
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "fuzz $name: no seeds in $here/corpus/$name" >&2
+    status=1
+    continue
+  fi
   if ! "$fuzzer" "${files[@]}" >"$build/$name.whole.log" 2>&1; then
     echo "fuzz $name: a seed or kept finding fails; see $build/$name.whole.log" >&2
     status=1
