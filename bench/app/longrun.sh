@@ -36,7 +36,7 @@ first_run
 kill -TERM "$pid"; wait "$pid" || true
 set_word "cpu display options" 0 1
 set_word "disk display options" 0 1
-(cd "$work" && LODESTAT_DRIVER=${LODESTAT_DRIVER:-sdl} exec "$build/lodestat" >/dev/null 2>"$work/stderr") &
+(cd "$work" && LODESTAT_DRIVER=${LODESTAT_DRIVER:-x11} exec "$build/lodestat" >/dev/null 2>"$work/stderr") &
 pid=$!
 until xdotool search --onlyvisible --name '^Lodestat$' >/dev/null 2>&1; do sleep 0.1; done
 sleep 5

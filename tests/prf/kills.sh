@@ -11,7 +11,7 @@ exit_keys='^(window position|frame position|calibration value|cpu data|num cpu d
 
 # In a session of its own, so one kill reaches the monitor and its helpers.
 start_group() {
-  (cd "$work" && LODESTAT_DRIVER=${LODESTAT_DRIVER:-sdl} exec setsid "$LODESTAT" 2>>"$work/stderr") &
+  (cd "$work" && LODESTAT_DRIVER=${LODESTAT_DRIVER:-x11} exec setsid "$LODESTAT" 2>>"$work/stderr") &
   lodestat_pid=$!
 }
 dump() { "$INI_TOOL" dump "$ini" | cut -f2- | sort; }
