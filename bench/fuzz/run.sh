@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every fuzz target for 10 million executions (RUNS to change), split over
 # JOBS processes sharing one corpus; prints executions and findings per target.
-# Findings are left in BUILD_DIR/findings; fix each and keep it in
+# TARGETS picks targets, as in tests/fuzz/run.sh. Findings are left in
+# BUILD_DIR/findings; fix each and keep it in
 # tests/fuzz/regressions/NAME.
 # usage: bench/fuzz/run.sh [BUILD_DIR]
 set -euo pipefail

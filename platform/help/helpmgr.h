@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "library.h"
+#include "search.h"
 #include "os2.h"
 #include "win/resource.h"
 
@@ -103,9 +104,6 @@ Instance* InstanceOfFrame(HWND frame);
 void ForgetAllInstances();
 
 // ---- the library file (load.cpp)
-// Directories searched, in order: current, each of HELP, the executable's, the data directory.
-std::vector<std::string> SearchDirectories();
-std::string FindLibrary(const std::string& name);
 ReadResult CheckLibraryFile(const std::string& path);
 ReadResult ReadLibraryFile(const std::string& path, Library* library);
 // The library, read at the first call; false when it is missing or damaged.

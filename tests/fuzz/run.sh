@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into BUILD_DIR, runs every seed and kept
 # finding whole, then fuzzes each target from them for SECONDS (or, with
-# RUNS=N in the environment, for N executions in JOBS processes). A finding
-# ends it with a failure and is left in BUILD_DIR/findings/NAME.
+# RUNS=N in the environment, for N executions in JOBS processes). TARGETS
+# names the targets to run (all by default). A finding ends it with a
+# failure and is left in BUILD_DIR/findings/NAME.
 # usage: tests/fuzz/run.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$1"
 build=$(cd "$1" && pwd)
 seconds=${2:-5}
-max_len=${MAX_LEN:-1024}
 CXX=${CXX:-clang++} cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${BUILD_JOBS:-6}" >/dev/null
 
@@ -20,13 +20,23 @@ inputs() {
   return 0
 }
 
-# The path list target builds its tree of files in TMPDIR.
+# max_len NAME: the longest input fuzzed; a help library must hold all of
+# the real one.
+max_len() {
+  case $1 in
+    help_library) echo "${MAX_LEN:-24576}" ;;
+    *) echo "${MAX_LEN:-1024}" ;;
+  esac
+}
+
+# The path list targets build their trees of files in TMPDIR.
 export TMPDIR=$build/tmp
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 status=0
 for fuzzer in "$build"/*_fuzz; do
   name=$(basename "$fuzzer" _fuzz)
+  [ -n "${TARGETS:-}" ] && [[ " $TARGETS " != *" $name "* ]] && continue
   findings=$build/findings/$name
   work=$build/corpus/$name
   mkdir -p "$findings" "$work"
@@ -53,7 +63,7 @@ for fuzzer in "$build"/*_fuzz; do
     args=(-max_total_time="$seconds")
   fi
   # With -jobs each job's log is copied into this one as the job ends.
-  if (cd "$build" && "$fuzzer" "${args[@]}" -max_len="$max_len" -print_final_stats=1 \
+  if (cd "$build" && "$fuzzer" "${args[@]}" -max_len="$(max_len "$name")" -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "${dirs[@]}" >"$log" 2>&1); then
     result=ok
   else
