@@ -40,6 +40,7 @@ set_word "disk display options" 0 1
 pid=$!
 until xdotool search --onlyvisible --name '^Lodestat$' >/dev/null 2>&1; do sleep 0.1; done
 sleep 5
+echo "longrun: pid $pid on DISPLAY=$DISPLAY, a sample and a disk poll every second"
 start=$(date +%s)
 for ((elapsed = 0; elapsed < seconds; elapsed = $(date +%s) - start)); do
   kill -0 "$pid" 2>/dev/null || { echo "longrun: lodestat ended after $elapsed s" >&2; cat "$work/stderr" >&2; exit 1; }
