@@ -198,6 +198,20 @@ TEST_F(DiskDisplay, EachLevelLimitsTheOtherAndTheIntervalStaysWithin1To3600) {
   }
 }
 
+// Focus notifications are not changes: tabbing through the dialog would
+// otherwise turn the stored 43008 into the dialog's own 43136.
+TEST_F(DiskDisplay, FocusPassingThroughTheSpinButtonsChangesNothing) {
+  ULONG redrawn = 99;
+  Run([&](HWND dlg) {
+    redrawDisks = 0;
+    for (ULONG id : {DDISP_INTERVAL, DDISP_WARNING, DDISP_FULL, DDISP_TITLEBAR})
+      WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, id));
+    redrawn = redrawDisks;
+  });
+  EXPECT_EQ(std::memcmp(&DiskDisplayOptions, &kDefaults, sizeof kDefaults), 0);
+  EXPECT_EQ(redrawn, 0u);
+}
+
 TEST_F(DiskDisplay, CancelRestoresAll56BytesButNotTheTitleBar) {
   Run(
       [&](HWND dlg) {

@@ -172,6 +172,19 @@ TEST_F(DiskSettings, InSelectedDisksEachChangeRewritesAll26WordsAndPolls) {
   EXPECT_EQ(DiskOptions.allDisks + DiskOptions.allButFloppies, 0u);
 }
 
+// Only a selection is a choice: the list gaining and losing the focus
+// neither rewrites the words (Z:'s, of an absent drive, would go) nor polls.
+TEST_F(DiskSettings, InSelectedDisksTheListsFocusChangesNothing) {
+  Options(0, 0, {C, 25});
+  Run([&](HWND dlg) {
+    ticks.clear();
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DSET_DRIVES));
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DSET_OK));
+  });
+  EXPECT_EQ(Picked(), "CZ");
+  EXPECT_TRUE(ticks.empty());
+}
+
 TEST_F(DiskSettings, LeavingSelectedDisksAndComingBackKeepsThePick) {
   Options(0, 0, {C});
   std::string away, back;
