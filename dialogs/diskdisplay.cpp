@@ -33,11 +33,6 @@ static ULONG fullPercent;
 static const USHORT markerBoxes[8] = {DDISP_MARK10, DDISP_MARK25, DDISP_MARK33, DDISP_MARK50,
                                       DDISP_MARK66, DDISP_MARK75, DDISP_MARK90, DDISP_MARK95};
 
-// What Save starts from when the stored CPU display record is missing or
-// short: its defaults, so no unsaved change of the Processor Display dialog
-// reaches the profile.
-static const CPUDISPLAYOPTIONS defaultCpuDisplay = {5, {0, 1, 0, 0, 1}, 1, 0, 0};
-
 static const SETTINGSBUTTONS buttons = {DDISP_OK,          DDISP_CANCEL, DDISP_SAVE, &DiskDisplayOptions, &snapshot,
                                         sizeof(snapshot), KEY_DISK_DISPLAY};
 
@@ -176,6 +171,8 @@ static void Control(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 // Save also stores the title-bar choice made here, inside the stored CPU
 // display record, leaving that record's other words as they were stored.
+// When that record is missing or short it starts from the defaults, so no
+// unsaved change of the Processor Display dialog reaches the profile.
 static void Save(HWND hwnd) {
   PrfWriteProfileData(profileHandle, PROFILE_APP, KEY_DISK_DISPLAY, &DiskDisplayOptions, sizeof(DiskDisplayOptions));
   CPUDISPLAYOPTIONS stored;
