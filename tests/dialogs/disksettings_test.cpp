@@ -100,6 +100,28 @@ TEST_F(DiskSettings, ListsEveryDriveWithALetter) {
   EXPECT_EQ(selection, "-x-----------------------x");
 }
 
+// More drives than the list's height: the keyboard still reaches Z:, the
+// list scrolling to it, and picking it is a choice like any other.
+TEST_F(DiskSettings, TheLastOfMoreDrivesThanFitCanBePicked) {
+  for (int drive = 2; drive < DRIVE_COUNT; drive++) driveKind[drive] = DRIVE_FIXED;
+  Options(0, 0, {});
+  LONG count = 0;
+  Run([&](HWND dlg) {
+    count = Ask(dlg, DSET_DRIVES, LM_QUERYITEMCOUNT);
+    ticks.clear();
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, DSET_DRIVES));
+    for (uint32_t key : {uint32_t(driver::KeyEnd), uint32_t(driver::KeySpace)}) {
+      driver::headless::PushKeyDown(0, key);
+      driver::headless::PushKeyUp(0, key);
+    }
+    QMSG q;
+    while (WinPeekMsg(anchorBlock, &q, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(anchorBlock, &q);
+  });
+  EXPECT_EQ(count, 25);  // A: and C: to Z:
+  EXPECT_EQ(Picked(), "Z");
+  EXPECT_EQ(ticks.size(), 1u);
+}
+
 TEST_F(DiskSettings, EachRadioButtonSetsItsModeSelectsItsDrivesAndPolls) {
   const struct {
     const char* name;
