@@ -89,7 +89,7 @@ void ShutDown(void) {
   PrfCloseProfile(profileHandle);
   WinDestroyWindow(frameWindow);
   WinDestroyMsgQueue(messageQueue);
-  WinTerminate(anchorBlock);
-  DosExit(EXIT_PROCESS, 0);
+  // WinTerminate fails when the display went away: the run is stored, and the exit code tells it.
+  DosExit(EXIT_PROCESS, WinTerminate(anchorBlock) ? 0 : 1);
 }
 

@@ -2,10 +2,14 @@
 # Installs the Debian packages the build, the tests and the monitor need,
 # when any is missing. Uses sudo when not root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig1-dev
+packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig1-dev
   libblkid-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
+  packages+=(xvfb xdotool imagemagick x11-utils openbox
+    desktop-file-utils appstream mandoc man-db lintian dpkg-dev file)
+fi
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(xvfb xdotool x11-utils xosview xfonts-base)
 fi
 missing=()
 for p in "${packages[@]}"; do

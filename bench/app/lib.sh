@@ -14,7 +14,7 @@ export DISPLAY=:$(head -n 1 "$xvfb_number")
 # first_run: starts Lodestat in the scratch directory without a profile,
 # answers the notice and waits for the frame; its pid is then in $pid.
 first_run() {
-  (cd "$work" && LODESTAT_DRIVER=sdl exec "$build/lodestat" >/dev/null 2>&1) &
+  (cd "$work" && LODESTAT_DRIVER=x11 exec "$build/lodestat" >/dev/null 2>&1) &
   pid=$!
   until xdotool search --onlyvisible --name '^$' >/dev/null 2>&1; do sleep 0.1; done
   sleep 0.3; xdotool key Return

@@ -1,52 +1,46 @@
 #!/usr/bin/env bash
-# Time from start to the first painted frame, and resident memory after the
-# start, of Lodestat (with a calibrated profile) and of xosview, on one Xvfb.
+# Start-up and resident memory of Lodestat (with a calibrated profile) and of
+# xosview, in one run on one Xvfb: the time to the X MapNotify of the first
+# window and to its first painted pel (firstpel, polling one pel every half
+# millisecond), and the resident memory two seconds after the start. Prints
+# the median, minimum and maximum of RUNS runs each, and Lodestat's resident
+# memory by mapping from the last run.
 # usage: bench/app/startup.sh BUILD_DIR [RUNS]
 . "$(dirname "$0")/lib.sh"
-runs=${2:-10}
+runs=${2:-11}
+timer=$build/bench/app/firstpel
+[ -x "$timer" ] || { echo "startup: build $timer first" >&2; exit 1; }
 
-now_ms() { date +%s%3N; }
-
-# first_paint PID NAME: ms until a visible window NAME shows a pel that is not black.
-first_paint() {
-  local start=$1 name=$2 id
-  while :; do
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$id")"
-      local p
-      p=$(import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT - 10))" -depth 8 txt:- 2>/dev/null | tail -n 1)
-      case $p in *"(0,0,0)"*|"") ;; *) echo $(($(now_ms) - start)); return ;; esac
-    fi
-    sleep 0.005
-  done
+# column N: the median, min and max of column N of the runs file.
+column() {
+  sort -n -k"$2" "$1" | awk -v c="$2" '{v[NR] = $c} END {printf "%7.1f (%.1f to %.1f)", v[int((NR + 1) / 2)], v[1], v[NR]}'
 }
 
-rss_kib() { awk '/^VmRSS/{print $2}' "/proc/$1/status"; }
-
 measure() {
-  local label=$1 name=$2; shift 2
-  local times=() rss=0
+  local label=$1; shift
+  local file=$work/$label.runs
+  : >"$file"
   for _ in $(seq "$runs"); do
-    local t0 pid
-    t0=$(now_ms)
-    (cd "$work" && exec "$@" >/dev/null 2>&1) &
-    pid=$!
-    times+=("$(first_paint "$t0" "$name")")
-    sleep 2
-    rss=$(rss_kib "$pid")
-    kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
+    (cd "$work" && "$timer" -s "$work/$label.smaps" "$@") >>"$file"
   done
-  local sorted median
-  sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-  median=$(echo "$sorted" | sed -n "$(((runs + 1) / 2))p")
-  printf '%-10s first paint median %5d ms (min %d, max %d)   resident %6d KiB\n' "$label" "$median" \
-    "$(echo "$sorted" | head -n 1)" "$(echo "$sorted" | tail -n 1)" "$rss"
+  printf '%-9s MapNotify %s ms   first pel %s ms   resident %s KiB\n' "$label" "$(column "$file" 1)" \
+    "$(column "$file" 2)" "$(column "$file" 3)"
+}
+
+# smaps_by_mapping FILE: resident KiB per mapped file (anonymous parts by kind).
+smaps_by_mapping() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ /{name = $6; if (name == "") name = "[anonymous]"}
+       /^Rss:/{rss[name] += $2; total += $2}
+       END {for (n in rss) printf "%8d KiB  %s\n", rss[n], n; printf "%8d KiB  total\n", total}' "$1" | sort -rn
 }
 
 # A calibrated profile: one first run, answered and ended.
 first_run
 sleep 1; kill -TERM "$pid"; wait "$pid" || true
 
-measure lodestat '^Lodestat$' env LODESTAT_DRIVER=sdl "$build/lodestat"
-measure xosview 'xosview' xosview
+measure lodestat env LODESTAT_DRIVER=x11 "$build/lodestat"
+measure xosview xosview
+echo "lodestat resident memory by mapping:"
+smaps_by_mapping "$work/lodestat.smaps"
+echo "xosview resident memory by mapping:"
+smaps_by_mapping "$work/xosview.smaps" | head -n 12

@@ -6,7 +6,7 @@
 // - BM_CreateInstance: what start-up pays before the first paint: the
 //   library found and its header checked, nothing more.
 // The driver is the headless one unless LODESTAT_DRIVER names another (with
-// "sdl" under X the native window's creation is included).
+// "x11" under X the native window's creation is included).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -22,6 +22,7 @@ bool CreateWindowDefault(uint32_t, int32_t, int32_t, int32_t, int32_t, const cha
 void WindowDefault(uint32_t) {}
 void SetWindowRectDefault(uint32_t, int32_t, int32_t, int32_t, int32_t) {}
 void ShowWindowDefault(uint32_t, bool) {}
+void SetOwnerDefault(uint32_t, uint32_t) {}
 void SetTitleDefault(uint32_t, const char*) {}
 void SetIconDefault(uint32_t, const uint32_t*, int32_t, int32_t) {}
 void PresentDefault(uint32_t, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
@@ -52,7 +53,7 @@ struct Named {
 };
 // The first row is the default.
 const Named drivers[] = {
-    {"sdl", &sdlDriver},
+    {"x11", &x11Driver},
     {"headless", &headlessDriver},
 };
 
@@ -90,6 +91,8 @@ Driver DriverWithDefaults(Driver d) {
   Fill(d.now_ms, NowDefault);
   Fill(d.minimize_window, WindowDefault);
   Fill(d.restore_window, WindowDefault);
+  Fill(d.set_owner, SetOwnerDefault);
+  Fill(d.set_popup, WindowDefault);
   return d;
 }
 

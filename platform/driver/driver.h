@@ -27,6 +27,7 @@ enum class EventType : uint8_t {
   Resized,       // w, h: the desktop resized it
   Quit,          // the session ends (logout, signal)
   Wake,          // wake() was called
+  DisplayLost,   // the connection to the display broke: told once, every later call does nothing
 };
 
 enum Key : uint32_t {
@@ -111,18 +112,24 @@ struct Driver {
   // Iconifies the window on the desktop; restore_window brings it back.
   void (*minimize_window)(uint32_t id);
   void (*restore_window)(uint32_t id);
+  // Makes the window the owner's (ownerId 0: nobody's): the desktop keeps it
+  // above the owner's window and treats it as the owner's dialog.
+  void (*set_owner)(uint32_t id, uint32_t ownerId);
+  // Makes a window that has not shown yet a pop-up (a pull-down menu): the
+  // desktop neither frames nor moves it, and it holds the pointer while it shows.
+  void (*set_popup)(uint32_t id);
 };
 
 // Fills every empty entry of d with its neutral default.
 Driver DriverWithDefaults(Driver d);
 
-// The driver the platform uses: the one named by LODESTAT_DRIVER ("sdl",
-// "headless"), else sdl. Selected once, at the first call.
+// The driver the platform uses: the one named by LODESTAT_DRIVER ("x11",
+// "headless"), else x11. Selected once, at the first call.
 Driver& Current();
 // Tests pick a driver before WinInitialize.
 void Select(const char* name);
 
-extern const Driver sdlDriver;
+extern const Driver x11Driver;
 extern const Driver headlessDriver;
 
 }  // namespace driver

@@ -25,6 +25,9 @@ class Wakeup {
   void Wait(int timeout_ms);
   // Forgets pending notices (the ring flag stays).
   void Drain();
+  // Readable while a ring or notice is pending, for a waiter that polls
+  // other descriptors too.
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;

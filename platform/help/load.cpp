@@ -1,7 +1,10 @@
 // Finding and reading the help library. A library name with a slash is a
 // path of its own; a bare name is looked for in the current directory,
 // then in each directory of HELP (colon-separated), then beside the
-// executable, then in the data directory the program was installed to.
+// executable, then in the data directory the program was installed to:
+// first as seen from the executable (bin/../share/lodestat), so a package
+// installed under another prefix than the build's finds its own, then as
+// the build configured it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +18,9 @@
 
 #ifndef LODESTAT_DATADIR
 #define LODESTAT_DATADIR "/usr/local/share/lodestat"
+#endif
+#ifndef LODESTAT_DATADIR_FROM_BINDIR
+#define LODESTAT_DATADIR_FROM_BINDIR "../share/lodestat"
 #endif
 
 namespace help {
@@ -55,7 +61,10 @@ std::vector<std::string> SearchDirectories() {
       start = end + 1;
     }
   }
-  if (std::string exe = ExecutableDirectory(); !exe.empty()) dirs.push_back(exe);
+  if (std::string exe = ExecutableDirectory(); !exe.empty()) {
+    dirs.push_back(exe);
+    dirs.push_back(Join(exe, LODESTAT_DATADIR_FROM_BINDIR));
+  }
   dirs.push_back(LODESTAT_DATADIR);
   return dirs;
 }

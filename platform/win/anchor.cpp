@@ -17,6 +17,7 @@ constexpr HMQ kQueue = 1;
 struct Session {
   bool open = false;
   bool queue = false;
+  bool lost = false;
 };
 Session& S() {
   static Session s;
@@ -58,6 +59,11 @@ void RestoreSignalHandlers() {
 
 bool TakeSignal() { return signalled.exchange(false); }
 
+void LoseDisplay() {
+  S().lost = true;
+  WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
+}
+
 }  // namespace win
 
 using namespace win;
@@ -95,7 +101,9 @@ BOOL WinTerminate(HAB hab) {
   ResetInput();
   ResetFocus();
   D().close();
+  bool lost = S().lost;
   S() = Session{};
+  if (lost) return SetError(PMERR_DISPLAY_NOT_AVAILABLE, "The display was lost."), FALSE;
   return TRUE;
 }
 

@@ -67,6 +67,8 @@ struct Window {
 // ---- session (anchor.cpp)
 bool Initialized();
 driver::Driver& D();
+// The display went away: the loop ends as on WM_QUIT, and WinTerminate fails.
+void LoseDisplay();
 // Private messages of the platform's own windows, below WM_USER.
 inline constexpr ULONG kMsgTextChanged = 0x0fe0;  // the window text changed
 
@@ -104,6 +106,7 @@ POINTL ScreenOrigin(const Window* w);  // screen coordinates, y up
 void SyncNativeRect(Window* top);
 // The driver's window, made where the window is now when it is first shown.
 void EnsureNative(Window* top);
+HWND NativeOwnerOf(const Window* top);
 void SetNativeIcon(Window* top, const uint32_t* argb, int32_t w, int32_t h);
 void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy);
 Window* WindowAt(Window* w, LONG x, LONG y, bool deepest);  // the child under (x, y), or w

@@ -206,6 +206,9 @@ void HandleDriverEvent(const driver::Event& e) {
     case T::Quit:
       SessionEnds();
       break;
+    case T::DisplayLost:
+      LoseDisplay();
+      break;
     case T::Expose:
       if (IsTopLevel(top)) PresentTopLevel(top, RECTL{0, 0, top->cx, top->cy});
       break;

@@ -162,7 +162,17 @@ void EnsureNative(Window* w) {
   POINTL o = ScreenOrigin(w);
   int32_t cx = std::max<LONG>(w->cx, 1), cy = std::max<LONG>(w->cy, 1);
   w->native = D().create_window(w->hwnd, o.x, ScreenHeight() - o.y - cy, cx, cy, w->text.c_str());
-  if (w->native && !w->icon.empty()) D().set_icon(w->hwnd, w->icon.data(), w->iconW, w->iconH);
+  if (!w->native) return;
+  if (!w->icon.empty()) D().set_icon(w->hwnd, w->icon.data(), w->iconW, w->iconH);
+  if (w->proc == PullDownProc) D().set_popup(w->hwnd);
+  if (HWND owner = NativeOwnerOf(w)) D().set_owner(w->hwnd, owner);
+}
+
+// The top-level window of the owner: the native window a desktop keeps this
+// one above. 0 when the owner is the desktop, none, or inside this window.
+HWND NativeOwnerOf(const Window* w) {
+  Window* top = TopLevelOf(Find(w->owner));
+  return top && top != w && top->hwnd != HWND_DESKTOP ? top->hwnd : 0;
 }
 
 void SetNativeIcon(Window* w, const uint32_t* argb, int32_t cx, int32_t cy) {
@@ -322,6 +332,7 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
   Window* w = FindOrFail(hwnd);
   if (!w) return FALSE;
   w->owner = Find(hwndNewOwner) ? hwndNewOwner : 0;
+  if (IsTopLevel(w) && w->native) D().set_owner(hwnd, NativeOwnerOf(w));
   return TRUE;
 }
 

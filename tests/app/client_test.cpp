@@ -1,10 +1,15 @@
 #include "fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "client.h"
 #include "clientparts.h"
 #include "dos/testing.h"
 #include "drives.h"
 #include "lodestat.h"
+#include "samplersteps.h"
 #include "startup.h"
 
 class ClientTest : public ProgramTest {
@@ -20,8 +25,7 @@ class ClientTest : public ProgramTest {
     dos::testing::SetFsAnswer(3, answer);
     ASSERT_EQ(LoadSettings(anchorBlock), 0u);
     boxes.clear();
-    calibration = 80000;  // no wait for a sampler in the first tick
-    calibrationCopy = 80000.0;
+    BeforeCreation();
     ASSERT_TRUE(WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0));
     CreateMainWindows();
     PlaceAndShowWindows();
@@ -31,6 +35,11 @@ class ClientTest : public ProgramTest {
     WinDestroyWindow(frameWindow);
     dos::testing::UseSystemMounts();
     ProgramTest::TearDown();
+  }
+  // A calibration from an earlier run: the first tick does not wait for a sampler.
+  virtual void BeforeCreation() {
+    calibration = 80000;
+    calibrationCopy = 80000.0;
   }
 
   void SizeClient(LONG cx, LONG cy) {
@@ -48,6 +57,8 @@ class ClientTest : public ProgramTest {
     InvalidateClient();
     RunUntilIdle();
   }
+  // What the frame shows on the screen.
+  static std::vector<uint32_t> Screen() { return driver::headless::Framebuffer(frameWindow); }
 };
 
 TEST_F(ClientTest, PanesSplitAtTheDivider) {
@@ -162,7 +173,12 @@ TEST_F(ClientTest, PaintWithoutRequestOnlyCopiesTheBitmap) {
   EXPECT_NE(GpiQueryPel(memoryPS, &spot), CLR_PINK) << "a requested redraw paints the pane again";
   GpiSetPel(memoryPS, &spot);
   SizeClient(201, 101);
-  EXPECT_NE(GpiQueryPel(memoryPS, &spot), CLR_PINK) << "a new size gives a new bitmap, drawn whole";
+  EXPECT_NE(GpiQueryPel(memoryPS, &spot), CLR_PINK) << "a new size gives a new bitmap";
+  std::vector<uint32_t> resized = Screen();
+  redrawAll = 1;
+  redrawDisks = 1;
+  Repaint();
+  EXPECT_TRUE(resized == Screen()) << "the new bitmap was drawn whole before it reached the screen";
 }
 
 TEST_F(ClientTest, DoubleClickTogglesTheFrameControls) {
@@ -178,6 +194,11 @@ TEST_F(ClientTest, Button2DoubleClickReportsOnlyBelowTheDivider) {
   boxAnswer = MBID_CANCEL;
   EXPECT_FALSE(LONGFROMMR(Mouse(WM_BUTTON2DBLCLK, 100, dividerY)));
   EXPECT_TRUE(boxes.empty());
+  Mouse(WM_MOUSEMOVE, 100, dividerY);
+  Mouse(WM_BUTTON1DOWN, 100, dividerY);
+  EXPECT_FALSE(LONGFROMMR(Mouse(WM_BUTTON2DBLCLK, 100, 20))) << "ignored while the divider is dragged";
+  EXPECT_TRUE(boxes.empty());
+  Mouse(WM_BUTTON1UP, 100, dividerY);
   EXPECT_TRUE(LONGFROMMR(Mouse(WM_BUTTON2DBLCLK, 100, 20)));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Drive Status for C:");
@@ -202,4 +223,43 @@ TEST_F(ClientTest, FrameSitsAtItsStoredPlaceOnTheScreen) {
   EXPECT_EQ(native.w, 320);
   EXPECT_EQ(native.h, 512);
   EXPECT_EQ(native.y, 1024 - 2 - 512) << "bottom edge 2 pels above the screen's";
+}
+
+// A first start: no calibration yet. The sampler is started only once the
+// first tick sleeps waiting for it, so a tick that did not wait finds none.
+class FirstStartTest : public ClientTest {
+ protected:
+  std::thread starter;
+  std::atomic<bool> stopStarter{false};
+
+  void BeforeCreation() override {
+    SetCalibration(0);
+    dos::testing::UseVirtualClock(5000);
+    dos::testing::SetSleepMode(dos::testing::SleepMode::Advance);
+    starter = std::thread([this] {
+      while (!stopStarter && dos::testing::PeekClock() < 5500)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (stopStarter) return;
+      MPAFFINITY all = {}, one = {};
+      DosQueryThreadAffinity(AFNTY_THREAD, &all);
+      for (ULONG cpu = 0; cpu < 64 && one.mask[0] == 0 && one.mask[1] == 0; cpu++)
+        if (all.mask[cpu / 32] & (1u << (cpu % 32))) one.mask[cpu / 32] = 1u << (cpu % 32);
+      DosSetThreadAffinity(&one);  // one counting loop, inherited by the sampler
+      dos::testing::AutoAdvance(1, 20);
+      TID tid;
+      DosCreateThread(&tid, SamplerThread, 0, CREATE_READY, 4096);
+    });
+  }
+  void TearDown() override {
+    stopStarter = true;
+    starter.join();
+    StopSampler();
+    dos::testing::UseRealClock();
+    ClientTest::TearDown();
+  }
+};
+
+TEST_F(FirstStartTest, FirstSampleWaitsForTheStartUpCalibration) {
+  EXPECT_NE(calibration.load(), 0u) << "the window was created before the sampler had a calibration";
+  EXPECT_EQ(LoadHistory.historyIndex.load(), 1u);
 }

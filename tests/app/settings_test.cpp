@@ -1,5 +1,7 @@
 #include <string.h>
 
+#include "dos/testing.h"
+#include "drives.h"
 #include "fixture.h"
 #include "lodestat.h"
 #include "profilekeys.h"
@@ -30,19 +32,35 @@ TEST_F(LoadSettingsTest, FirstRunCreatesEveryKeyAfterTheNotice) {
 }
 
 TEST_F(LoadSettingsTest, DefaultPlacementsFollowTheScreen) {
-  driver::headless::SetScreenSize(1280, 1024);
-  ASSERT_EQ(LoadSettings(anchorBlock), 0u);
-  LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
-  LONG extra = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU) + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
-  EXPECT_EQ(framePosition.x, 2);
-  EXPECT_EQ(framePosition.y, 2);
-  EXPECT_EQ(framePosition.cx, 320);
-  EXPECT_EQ(framePosition.cy, 512);
-  EXPECT_EQ(windowPosition.x, border);
-  EXPECT_EQ(windowPosition.y, WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER) - 1);
-  EXPECT_EQ(windowPosition.cx, 320 - 2 * border);
-  EXPECT_EQ(windowPosition.cy, 512 - 2 * WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER) - extra + 1);
-  EXPECT_EQ(sizePercent, 43254u);
+  // The client lies inside the 4-pel sizing border, below the title bar and
+  // the menu bar of the system font (23 and 21 pels high).
+  ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 23) << "the numbers below are for another font";
+  ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYMENU), 21);
+  struct {
+    LONG screenWidth, screenHeight;
+    LONG frameWidth, frameHeight;
+    LONG clientWidth, clientHeight;
+  } cases[] = {
+      {1280, 1024, 320, 512, 312, 461},
+      {1600, 900, 400, 450, 392, 399},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screenWidth << " x " << c.screenHeight);
+    std::filesystem::remove(dir / "lodestat.ini");
+    driver::headless::SetScreenSize(c.screenWidth, c.screenHeight);
+    ASSERT_EQ(LoadSettings(anchorBlock), 0u);
+    EXPECT_EQ(framePosition.x, 2);
+    EXPECT_EQ(framePosition.y, 2);
+    EXPECT_EQ(framePosition.cx, c.frameWidth);
+    EXPECT_EQ(framePosition.cy, c.frameHeight);
+    EXPECT_EQ(windowPosition.x, 4);
+    EXPECT_EQ(windowPosition.y, 3);
+    EXPECT_EQ(windowPosition.cx, c.clientWidth);
+    EXPECT_EQ(windowPosition.cy, c.clientHeight);
+    EXPECT_EQ(sizePercent, 43254u);
+    PrfCloseProfile(profileHandle);
+    profileHandle = NULLHANDLE;
+  }
 }
 
 // A profile of an earlier run with every statistic set to something known.
@@ -103,6 +121,21 @@ TEST_F(LoadSettingsTest, ShortAndMissingKeysKeepTheDefaults) {
   EXPECT_EQ(CpuDisplayOptions.cpuUpdateSeconds, 5u);
   EXPECT_EQ(DiskDisplayOptions.diskCheckSeconds, 180u);
   EXPECT_EQ(ProcessorOptions.restoreStatistics, 1u);
+}
+
+TEST_F(LoadSettingsTest, StoredDriveSelectionIsUsed) {
+  dos::testing::MountFixture mounts;
+  mounts.mountinfo =
+      "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+      "23 22 8:2 / /data rw,relatime - ext4 /dev/sda2 rw\n";
+  dos::testing::SetMounts(mounts);
+  DISKOPTIONS onlyD = {0, 0, {}};
+  onlyD.selectedDrives[3] = 1;
+  Store("lodestat.ini", "disk options", &onlyD, sizeof onlyD);
+  ASSERT_EQ(LoadSettings(anchorBlock), 0u);
+  EXPECT_FALSE(IsDriveShown(2)) << "C: is present but not selected";
+  EXPECT_TRUE(IsDriveShown(3));
+  dos::testing::UseSystemMounts();
 }
 
 TEST_F(LoadSettingsTest, OutOfRangeValuesAreBroughtIntoRange) {

@@ -30,6 +30,7 @@ TEST(DriverTable, DefaultsFillEveryEmptyEntryAndKeepTheGivenOnes) {
       reinterpret_cast<void (*)()>(d.wait_event),    reinterpret_cast<void (*)()>(d.wake),
       reinterpret_cast<void (*)()>(d.beep),          reinterpret_cast<void (*)()>(d.now_ms),
       reinterpret_cast<void (*)()>(d.minimize_window), reinterpret_cast<void (*)()>(d.restore_window),
+      reinterpret_cast<void (*)()>(d.set_owner),     reinterpret_cast<void (*)()>(d.set_popup),
   };
   for (size_t i = 0; i < std::size(entries); ++i) EXPECT_NE(entries[i], nullptr) << "entry " << i;
 }
@@ -58,21 +59,21 @@ void ExitWithChoice(const char* env) {
   std::exit(std::strcmp(Current().name, "headless") == 0 ? 1 : 2);
 }
 
-TEST(DriverChoice, EnvironmentNamesTheDriverElseSdl) {
+TEST(DriverChoice, EnvironmentNamesTheDriverElseX11) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExitWithChoice("headless"), ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(ExitWithChoice("sdl"), ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(ExitWithChoice("x11"), ::testing::ExitedWithCode(2), "");
   EXPECT_EXIT(ExitWithChoice("no-such-driver"), ::testing::ExitedWithCode(2), "");
   EXPECT_EXIT(ExitWithChoice(nullptr), ::testing::ExitedWithCode(2), "");
 }
 
 TEST(DriverChoice, SelectWinsOverTheEnvironmentAndFillsDefaults) {
-  setenv("LODESTAT_DRIVER", "sdl", 1);
+  setenv("LODESTAT_DRIVER", "x11", 1);
   Select("headless");
   EXPECT_STREQ(Current().name, "headless");
   EXPECT_EQ(Current().present, headlessDriver.present);
-  Select("sdl");
-  EXPECT_STREQ(Current().name, "sdl");
+  Select("x11");
+  EXPECT_STREQ(Current().name, "x11");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The graph follows real load: with a sample every second, k of the N
-# processors kept busy for ten seconds leave a newest stored sample near k/N.
+# processors kept busy for ten seconds leave a newest stored sample near k/N,
+# and the graph on the screen moves with the samples.
 . "$(dirname "$0")/lib.sh"
 
 ini=$work/lodestat.ini
@@ -27,16 +28,39 @@ newest_percent() {
   echo $(($(le32 "${data:$((index * 8)):8}") * 100 / 65536))
 }
 
+# The CPU pane on the screen: the client's rows above the divider.
+window=$(key_hex "$ini" "window position")
+cx=$(le32 "${window:16:8}"); cy=$(le32 "${window:8:8}"); wy=$(le32 "${window:24:8}"); wx=$(le32 "${window:32:8}")
+pane_height=$((cy - ((cy * 43254) >> 16)))
+cpu_pane() {
+  local fx fy fw fh
+  read -r fx fy fw fh < <(geometry "$1")
+  import -window root -crop "${cx}x$pane_height+$((fx + wx))+$((fy + fh - wy - cy))" "$work/$2.png"
+}
+
 n=$(nproc)
 measure() {
-  local busy=$1
+  local busy=$1 frame
   start
-  wait_window Lodestat >/dev/null
+  frame=$(wait_window Lodestat)
+  # measure runs in a subshell: its spinners and its monitor end with it.
+  trap 'stop_spinners; [ -z "$lodestat_pid" ] || kill -9 "$lodestat_pid" 2>/dev/null' EXIT
   for _ in $(seq "$busy"); do
     sh -c 'while :; do :; done' &
     spinners+=($!)
   done
-  sleep 10
+  if [ "$busy" -eq "$n" ]; then
+    sleep 3
+    cpu_pane "$frame" before
+    sleep 4
+    cpu_pane "$frame" after
+    changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
+    echo "$changed pels of the CPU pane changed in 4 s" >&2
+    [ "${changed%% *}" -ge 20 ] 2>/dev/null || fail "the graph on the screen did not move under load ($changed pels changed)"
+    sleep 3
+  else
+    sleep 10
+  fi
   kill -TERM "$lodestat_pid"
   wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code with $busy busy"
   stop_spinners

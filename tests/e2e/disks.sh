@@ -68,6 +68,7 @@ report_window() {
 box=$(report_window)
 [ -n "$box" ] || fail "no drive status report after a button-2 double-click on a bar"
 title=$(xdotool getwindowname "$box")
+expect_owned_above "$box" "$frame"
 press "$box" Return
 sleep 0.5
 again=$(report_window)

@@ -23,7 +23,7 @@ fail() {
 # start [dir]: starts the monitor in dir (default: the work directory).
 start() {
   local dir=${1:-$work}
-  (cd "$dir" && LODESTAT_DRIVER=sdl exec "$LODESTAT" 2>"$work/stderr") &
+  (cd "$dir" && LODESTAT_DRIVER=x11 exec "$LODESTAT" 2>"$work/stderr") &
   lodestat_pid=$!
 }
 
@@ -94,4 +94,30 @@ le32() {
 hex32() {
   local v
   for v in "$@"; do printf '%02x%02x%02x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) $(((v >> 24) & 255)); done
+}
+
+# window_manager: true when a window manager runs on the display (./test runs
+# the end-to-end tests once more under openbox).
+window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# expect_owned_above WID OWNER: under a window manager, the window is
+# transient for its owner and stays stacked above it, also once the owner
+# is clicked.
+expect_owned_above() {
+  window_manager || return 0
+  local wid owner
+  wid=$(printf '0x%x' "$1")
+  owner=$(printf '0x%x' "$2")
+  xprop -id "$1" WM_TRANSIENT_FOR | grep -q "$owner\$" || fail "window $wid is not transient for $owner"
+  above_in_stacking "$wid" "$owner" || fail "window $wid is below its owner $owner"
+  read -r ox oy ow _ < <(geometry "$2")
+  xdotool mousemove $((ox + ow / 2)) $((oy + 8)) click 1
+  sleep 0.3
+  above_in_stacking "$wid" "$owner" || fail "window $wid went below its owner $owner after a click on the owner"
+}
+
+# above_in_stacking A B: A comes after B in the manager's bottom-to-top list.
+above_in_stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ' ' | cut -d'#' -f2 | tr ',' '\n' |
+    awk -v a="$1" -v b="$2" '$0 == a {pa = NR} $0 == b {pb = NR} END {exit !(pa && pb && pa > pb)}'
 }

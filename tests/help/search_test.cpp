@@ -34,12 +34,13 @@ class LibrarySearchTest : public HelpTest {
 
 TEST_F(LibrarySearchTest, CurrentDirectoryThenHelpThenBesideTheProgramThenTheDataDirectory) {
   std::vector<std::string> dirs = help::SearchDirectories();
-  ASSERT_EQ(dirs.size(), 5u);
+  ASSERT_EQ(dirs.size(), 6u);
   EXPECT_EQ(dirs[0], ".");
   EXPECT_EQ(dirs[1], (dir / "first").string());
   EXPECT_EQ(dirs[2], (dir / "second").string());
   EXPECT_EQ(dirs[3], ExeDir());
-  EXPECT_EQ(std::filesystem::path(dirs[4]).filename(), "lodestat");
+  EXPECT_EQ(dirs[4], ExeDir() + "/../share/lodestat");  // an installed program's own data directory
+  EXPECT_EQ(std::filesystem::path(dirs[5]).filename(), "lodestat");
 
   std::string name = "SEARCH-" + std::to_string(getpid()) + ".HLP";
   EXPECT_EQ(help::FindLibrary(name), "");
@@ -56,7 +57,7 @@ TEST_F(LibrarySearchTest, CurrentDirectoryThenHelpThenBesideTheProgramThenTheDat
 
 TEST_F(LibrarySearchTest, EmptyEntriesOfHelpAndDirectoriesNamedLikeTheLibraryAreSkipped) {
   setenv("HELP", (":" + (dir / "second").string() + "::").c_str(), 1);
-  EXPECT_EQ(help::SearchDirectories().size(), 4u);
+  EXPECT_EQ(help::SearchDirectories().size(), 5u);
   std::filesystem::create_directory(dir / "cwd" / "LIB.HLP");
   Put(dir / "second" / "LIB.HLP");
   EXPECT_EQ(help::FindLibrary("LIB.HLP"), (dir / "second" / "LIB.HLP").string());

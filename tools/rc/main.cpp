@@ -5,7 +5,12 @@
 //       programResources[] and programResourceCount (see resource.h)
 //   lodestat-rc --png map.pxm out.png [scale]
 //       draws a pixel map as a PNG, to look at it
+//   lodestat-rc --icon map.pxm out.png size
+//       the map as a size x size icon: as drawn when it has that size,
+//       else shrunk by area averaging
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,13 +20,15 @@
 #include "encode.h"
 #include "lexer.h"
 #include "png.h"
+#include "scale.h"
 #include "script.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: lodestat-rc [-I dir]... -o out.cpp script\n"
-               "       lodestat-rc --png map.pxm out.png [scale]\n";
+               "       lodestat-rc --png map.pxm out.png [scale]\n"
+               "       lodestat-rc --icon map.pxm out.png size\n";
   return 2;
 }
 
@@ -49,14 +56,30 @@ void WriteSource(const std::vector<rc::Blob>& blobs, std::ostream& out) {
   out << "};\nextern \"C\" const uint32_t programResourceCount = " << blobs.size() << ";\n";
 }
 
-int Png(int argc, char** argv) {
-  if (argc < 4) return Usage();
-  rc::Pixmap map = rc::ReadPixmap(argv[2]);
+std::vector<uint32_t> Argb(const rc::Pixmap& map) {
   std::vector<uint32_t> argb(map.index.size());
   for (size_t k = 0; k < argb.size(); ++k)
     argb[k] = map.transparent[k] ? 0 : 0xff000000u | map.palette[map.index[k]];
+  return argb;
+}
+
+int Png(int argc, char** argv) {
+  if (argc < 4) return Usage();
+  rc::Pixmap map = rc::ReadPixmap(argv[2]);
+  std::vector<uint32_t> argb = Argb(map);
   int scale = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
   if (!rc::WritePng(argv[3], map.width, map.height, argb, scale)) throw rc::Error({argv[3], 0}, "cannot write");
+  return 0;
+}
+
+int Icon(int argc, char** argv) {
+  if (argc != 5) return Usage();
+  rc::Pixmap map = rc::ReadPixmap(argv[2]);
+  int size = std::atoi(argv[4]);
+  if (size <= 0 || size > map.width || size > map.height) throw rc::Error({argv[2], 0}, "icon size out of range");
+  std::vector<uint32_t> argb = Argb(map);
+  if (size != map.width || size != map.height) argb = rc::ScaleDown(argb, map.width, map.height, size);
+  if (!rc::WritePng(argv[3], size, size, argb)) throw rc::Error({argv[3], 0}, "cannot write");
   return 0;
 }
 
@@ -89,6 +112,7 @@ int Compile(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     if (argc > 1 && std::string(argv[1]) == "--png") return Png(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--icon") return Icon(argc, argv);
     return Compile(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "lodestat-rc: " << e.what() << "\n";

@@ -146,6 +146,18 @@ void RaiseWindow(uint32_t id) {
   }
 }
 
+void SetOwner(uint32_t id, uint32_t ownerId) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  if (NativeWindow* win = Find(s, id)) win->owner = ownerId;
+}
+
+void SetPopup(uint32_t id) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  if (NativeWindow* win = Find(s, id)) win->popup = true;
+}
+
 void SetTitle(uint32_t id, const char* title) {
   State& s = TheState();
   Lock lock(s.mu);
@@ -329,6 +341,8 @@ const Driver headlessDriver = {
     .now_ms = headless::NowMs,
     .minimize_window = headless::MinimizeWindow,
     .restore_window = headless::RestoreWindow,
+    .set_owner = headless::SetOwner,
+    .set_popup = headless::SetPopup,
 };
 
 }  // namespace driver

@@ -55,6 +55,8 @@ struct WindowInfo {
   std::string title;
   int32_t iconW = 0, iconH = 0;
   uint32_t raises = 0;  // raise_window calls
+  uint32_t owner = 0;   // as set_owner gave it
+  bool popup = false;   // set_popup was called
 };
 WindowInfo Window(uint32_t id);
 std::vector<uint32_t> Icon(uint32_t id);  // 0xAARRGGBB as given

@@ -23,6 +23,8 @@ struct NativeWindow {
   std::vector<uint32_t> icon;
   int32_t iconW = 0, iconH = 0;
   uint32_t raises = 0;
+  uint32_t owner = 0;
+  bool popup = false;
   std::vector<uint32_t> pels;  // w * h
 
   void Resize(int32_t newW, int32_t newH);  // keeps the overlapping pels

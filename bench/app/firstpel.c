@@ -1,0 +1,117 @@
+/* Start-up timer for one program on an X display: starts the command, waits
+ * for the X MapNotify of its first top-level window, then reads one pel of
+ * the window with XGetImage every half millisecond until it is no longer the
+ * black of the empty screen. Two seconds after the start it reads the
+ * resident memory, optionally writes the resident memory by mapping, then
+ * ends the program with SIGTERM.
+ *
+ * usage: firstpel [-s SMAPS_OUT] COMMAND [ARG...]
+ * prints: map_ms pel_ms rss_kib */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double NowMs(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static void SleepUs(long us) {
+  struct timespec t = {us / 1000000, (us % 1000000) * 1000};
+  nanosleep(&t, NULL);
+}
+
+static Window WaitForMap(Display* d, double giveUpAt) {
+  while (NowMs() < giveUpAt) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(d) && !e.xmap.override_redirect)
+        return e.xmap.window;
+    }
+    SleepUs(100);
+  }
+  return 0;
+}
+
+/* The pel the old start-up script watched: the middle of the lowest rows. */
+static int Painted(Display* d, int x, int y) {
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  unsigned long pel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pel != 0;
+}
+
+static long ResidentKib(pid_t pid) {
+  char path[64], line[256];
+  long kib = -1;
+  snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+  FILE* f = fopen(path, "r");
+  if (!f) return -1;
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "VmRSS: %ld", &kib) == 1) break;
+  fclose(f);
+  return kib;
+}
+
+static void CopySmaps(pid_t pid, const char* to) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/smaps", (int)pid);
+  FILE* in = fopen(path, "r");
+  FILE* out = fopen(to, "w");
+  char buffer[4096];
+  size_t n;
+  while (in && out && (n = fread(buffer, 1, sizeof buffer, in)) > 0) fwrite(buffer, 1, n, out);
+  if (in) fclose(in);
+  if (out) fclose(out);
+}
+
+int main(int argc, char** argv) {
+  const char* smaps = NULL;
+  int first = 1;
+  if (argc > 2 && strcmp(argv[1], "-s") == 0) smaps = argv[2], first = 3;
+  if (first >= argc) {
+    fprintf(stderr, "usage: firstpel [-s SMAPS_OUT] COMMAND [ARG...]\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(NULL);
+  if (!d) {
+    fprintf(stderr, "firstpel: no display\n");
+    return 1;
+  }
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+  double start = NowMs();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[first], argv + first);
+    _exit(127);
+  }
+  Window w = WaitForMap(d, start + 10000);
+  double mapped = NowMs();
+  XWindowAttributes a;
+  if (!w || !XGetWindowAttributes(d, w, &a)) {
+    fprintf(stderr, "firstpel: no window\n");
+    kill(pid, SIGKILL);
+    return 1;
+  }
+  int x = a.x + a.width / 2, y = a.y + a.height - 10;
+  while (!Painted(d, x, y) && NowMs() < start + 10000) SleepUs(500);
+  double painted = NowMs();
+  SleepUs((long)((start + 2000 - NowMs()) * 1000));
+  long kib = ResidentKib(pid);
+  if (smaps) CopySmaps(pid, smaps);
+  kill(pid, SIGTERM);
+  waitpid(pid, NULL, 0);
+  printf("%.1f %.1f %ld\n", mapped - start, painted - start, kib);
+  XCloseDisplay(d);
+  return 0;
+}

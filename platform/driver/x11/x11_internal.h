@@ -1,0 +1,158 @@
+// Shared parts of the X11 driver, on Xlib with MIT-SHM. One connection and
+// one record per native window, used on the thread that opened the driver;
+// only wake() and beep() may come from other threads, and they touch the
+// wake-up alone (wakeup.h). Once the connection breaks, every entry turns
+// into its neutral form and no Xlib call is made again.
+//
+// The files: display.cpp (connection, errors, loss), windows.cpp (native
+// windows and their desktop properties), present.cpp (pels to the screen),
+// events.cpp (the wait and event translation), keys.cpp (keysyms), pointer.cpp
+// (cursors, grabs), bell.cpp, settings.cpp and xsettings.cpp (the desktop's
+// double-click time), x11.cpp (the table).
+//
+// driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
+#pragma once
+#include "driver/driver.h"
+
+namespace driver::x11 {
+// Xlib defines Expose as a macro.
+constexpr EventType kExposeEvent = EventType::Expose;
+}  // namespace driver::x11
+
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+// clang-format on
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace driver::x11 {
+
+struct Rect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Rectangles we asked for and the server has not confirmed yet: a
+// ConfigureNotify that matches one of them is our own echo, not a move by
+// the desktop.
+constexpr int kRequestsKept = 8;
+
+struct Native {
+  ::Window xid = 0;
+  Rect rect;  // screen, as the core last placed it or the desktop moved it
+  Rect requested[kRequestsKept];
+  int nextRequest = 0;
+  bool mapped = false;
+  bool reparented = false;  // inside a window manager's frame
+  bool popup = false;
+  uint32_t owner = 0;
+  // The image the window presents from: in shared memory when shm is set.
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  bool shmBusy = false;  // the server still reads the segment
+};
+
+struct Atoms {
+  Atom wmProtocols, wmDelete, netWmName, netWmPid, netWmIcon, utf8String, motifHints, netActiveWindow,
+      netSupportingCheck, xsettings, xsettingsSettings, netWmState, netWmStateAbove;
+};
+
+struct Connection {
+  Display* display = nullptr;
+  int screen = 0;
+  ::Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int32_t screenW = 0, screenH = 0;  // kept for the shutdown after a loss
+  bool shm = false;       // MIT-SHM usable (false on a remote display)
+  bool lost = false;      // the connection broke
+  bool lostTold = false;  // DisplayLost was delivered
+  Atoms atoms{};
+  std::unordered_map<uint32_t, Native> windows;
+  std::unordered_map<::Window, uint32_t> idOfXid;
+  uint32_t pointerWindow = 0;  // our window the pointer was last reported on
+  uint32_t popupGrab = 0;      // the pop-up holding the pointer grab
+  bool captured = false;
+};
+
+Connection& X();
+// True while the connection is up; every entry asks before it calls Xlib.
+bool Live();
+Native* Find(uint32_t id);
+uint32_t IdOf(::Window xid);
+uint32_t MsSinceOpen();
+void SetWhy(char* why, size_t cbWhy, const char* text, const char* detail);
+
+// display.cpp
+bool Open(char* why, size_t cbWhy);
+void Close();
+void ScreenSize(int32_t* w, int32_t* h);
+// X errors between the two are counted instead of told: EndTrap syncs and
+// answers whether none came.
+void BeginTrap();
+bool EndTrap();
+
+// windows.cpp
+bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* title);
+void DestroyWindow(uint32_t id);
+void SetWindowRect(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h);
+void ShowWindow(uint32_t id, bool show);
+void RaiseWindow(uint32_t id);
+void SetTitle(uint32_t id, const char* title);
+void SetIcon(uint32_t id, const uint32_t* argb, int32_t w, int32_t h);
+void SetOwner(uint32_t id, uint32_t ownerId);
+void SetPopup(uint32_t id);
+void MinimizeWindow(uint32_t id);
+void RestoreWindow(uint32_t id);
+void DestroyAllWindows();
+// A ConfigureNotify for our window: the new rectangle when the desktop moved
+// or sized it, false when it is the echo of our own request.
+bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now);
+
+// present.cpp
+void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
+             int32_t dw, int32_t dh);
+void DropImage(Native& w);
+int ShmCompletionType();  // the event type of MIT-SHM completions; 0 without MIT-SHM
+void ShmCompleted(const XEvent& e);
+
+// events.cpp
+bool WaitEvent(Event* event, int32_t timeout_ms);
+void Wake();
+void RouseWaiter();  // wakes the wait without a Wake event (work for the UI thread)
+void ForgetPendingEvents();
+
+// keys.cpp
+// Our key for a key event: a named key, a printable ASCII character (the
+// unshifted one, as on the key cap), or KeyNone.
+uint32_t KeyOf(XKeyEvent* e, KeySym* typed);
+// The UTF-8 text a key press types (empty for none); text holds 8 bytes.
+void TextOf(KeySym typed, const char* latin, int latinLength, char* text);
+uint32_t ModsOf(unsigned state);
+
+// pointer.cpp
+void SetCursor(Cursor cursor);
+void DefineCursorOn(::Window xid);
+void GlobalPointer(int32_t* x, int32_t* y, uint32_t* buttons);
+void CapturePointer(bool on);
+void GrabForPopup(uint32_t id);
+void ReleasePopup(uint32_t id);
+void FreeCursors();
+uint32_t ButtonsOf(unsigned state);
+
+// bell.cpp
+void BellOnThisThread(bool on);  // the UI thread, at open and close
+void Beep(uint32_t hz, uint32_t ms);
+void RingPendingBell();  // on the UI thread: a beep another thread asked for
+
+// settings.cpp
+uint32_t DoubleClickMs();
+void ForgetSettings();
+
+}  // namespace driver::x11

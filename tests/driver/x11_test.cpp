@@ -1,0 +1,518 @@
+// The X11 driver on a real X server (the one in DISPLAY, or one of the
+// test's own), checked from a second connection as another client sees it:
+// place and properties, pels read back with XGetImage, real input from
+// xdotool, the desktop's requests, cursors, owners and pop-ups, wake-ups,
+// the desktop's double-click time and the bell.
+#include "driver/driver.h"
+#include <gtest/gtest.h>
+
+// Xlib defines Expose (and None, Bool, ...) as macros: the driver's names come first.
+constexpr driver::EventType kExpose = driver::EventType::Expose;
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <functional>
+#include <vector>
+
+#include "signalwake.h"
+
+namespace {
+
+using namespace driver;
+using driver::EventType;
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+void ExitAfterOpenWithoutDisplay() {
+  unsetenv("DISPLAY");
+  char why[256] = {};
+  bool opened = x11Driver.open(why, sizeof why);
+  std::fprintf(stderr, "[%s]\n", why);
+  std::exit(opened ? 1 : 0);
+}
+
+TEST(X11DriverAlone, OpenWithoutDisplayFailsWithAReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitAfterOpenWithoutDisplay(), ::testing::ExitedWithCode(0), "\\[cannot open display .+\\]");
+}
+
+// Four quadrants and one odd pel: edges and exact colours show on read-back.
+constexpr int32_t kW = 64, kH = 48;
+std::vector<uint32_t> TestImage() {
+  const uint32_t quadrant[4] = {0xFF0000, 0x00FF00, 0x000080, 0xCCCCCC};
+  std::vector<uint32_t> image(size_t(kW) * kH);
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) image[size_t(y) * kW + x] = quadrant[(y >= kH / 2) * 2 + (x >= kW / 2)];
+  image[size_t(5) * kW + 7] = 0x123456;
+  return image;
+}
+
+class X11Driver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+    d = DriverWithDefaults(x11Driver);
+    char why[256] = {};
+    ASSERT_TRUE(d.open(why, sizeof why)) << why;
+    peer = XOpenDisplay(nullptr);
+    ASSERT_NE(peer, nullptr);
+  }
+  void TearDown() override {
+    if (d.close) d.close();
+    if (peer) XCloseDisplay(peer);
+  }
+
+  // Waits at least ms for driver events, and on while they keep coming (a
+  // loaded machine delivers late), presenting again on every expose as the
+  // core does.
+  std::vector<Event> Pump(int ms) {
+    std::vector<Event> got;
+    Event e;
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    auto end = now() + std::chrono::milliseconds(ms), last = now();
+    auto giveUp = end + std::chrono::seconds(3);
+    while (now() < giveUp && (now() < end || now() - last < std::chrono::milliseconds(150))) {
+      if (!d.wait_event(&e, 20)) continue;
+      last = now();
+      if (e.type == kExpose && !image.empty()) d.present(e.window, image.data(), kW, kH, kW, 0, 0, kW, kH);
+      got.push_back(e);
+    }
+    return got;
+  }
+
+  // Our top-level window titled title, as the server lists it.
+  ::Window Titled(const char* title) {
+    ::Window root, parent, *children = nullptr, found = 0;
+    unsigned count = 0;
+    XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(peer, children[i], &name) && name && std::strcmp(name, title) == 0) found = children[i];
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  ::Window Shown(uint32_t id, int32_t x, int32_t y, const char* title) {
+    image = TestImage();
+    EXPECT_TRUE(d.create_window(id, x, y, kW, kH, title));
+    d.show_window(id, true);
+    d.present(id, image.data(), kW, kH, kW, 0, 0, kW, kH);
+    Pump(150);
+    ::Window w = Titled(title);
+    XWindowAttributes a{};
+    for (int i = 0; w && i < 100 && XGetWindowAttributes(peer, w, &a) && a.map_state != IsViewable; ++i) Pump(20);
+    return w;
+  }
+
+  uint32_t Pel(::Window w, int x, int y) {
+    XImage* got = XGetImage(peer, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!got) return 0xFFFFFFFF;
+    uint32_t pel = uint32_t(XGetPixel(got, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(got);
+    return pel;
+  }
+
+  std::vector<unsigned char> Property(::Window w, const char* name, Atom* type = nullptr) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned char> bytes;
+    XGetWindowProperty(peer, w, XInternAtom(peer, name, False), 0, 1 << 20, False, AnyPropertyType, &actual,
+                       &format, &count, &after, &data);
+    if (data) {
+      size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
+      bytes.assign(data, data + count * unit);
+      XFree(data);
+    }
+    if (type) *type = actual;
+    return bytes;
+  }
+
+  Driver d{};
+  Display* peer = nullptr;
+  std::vector<uint32_t> image;
+};
+
+void ExpectTestImage(const std::function<uint32_t(int, int)>& pel) {
+  EXPECT_EQ(pel(0, 0), 0xFF0000u);
+  EXPECT_EQ(pel(kW - 1, 0), 0x00FF00u);
+  EXPECT_EQ(pel(0, kH - 1), 0x000080u);
+  EXPECT_EQ(pel(kW - 1, kH - 1), 0xCCCCCCu);
+  EXPECT_EQ(pel(kW / 2 - 1, kH / 2), 0x000080u);  // the edge between quadrants
+  EXPECT_EQ(pel(kW / 2, kH / 2), 0xCCCCCCu);
+  EXPECT_EQ(pel(7, 5), 0x123456u);
+}
+
+TEST_F(X11Driver, WindowShowsAtItsPlaceWithItsPelsAndTheDesktopProperties) {
+  Shown(1, 40, 30, "Lodestat t\xC3\xA9st");
+  // WM_NAME holds Latin-1, _NET_WM_NAME UTF-8.
+  ::Window w = Titled("Lodestat t\xE9st");
+  ASSERT_NE(w, 0u);
+  XWindowAttributes a{};
+  XGetWindowAttributes(peer, w, &a);
+  EXPECT_EQ(a.map_state, IsViewable);
+  EXPECT_EQ(a.x, 40);
+  EXPECT_EQ(a.y, 30);
+  EXPECT_EQ(a.width, kW);
+  EXPECT_EQ(a.height, kH);
+  ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
+
+  XClassHint cls{};
+  ASSERT_TRUE(XGetClassHint(peer, w, &cls));
+  EXPECT_STREQ(cls.res_name, "lodestat");
+  EXPECT_STREQ(cls.res_class, "Lodestat");
+  XFree(cls.res_name), XFree(cls.res_class);
+  std::vector<unsigned char> name = Property(w, "_NET_WM_NAME");
+  EXPECT_EQ(std::string(name.begin(), name.end()), "Lodestat t\xC3\xA9st");
+  std::vector<unsigned char> pid = Property(w, "_NET_WM_PID");
+  ASSERT_EQ(pid.size(), sizeof(long));
+  EXPECT_EQ(*reinterpret_cast<long*>(pid.data()), long(getpid()));
+  std::vector<unsigned char> motif = Property(w, "_MOTIF_WM_HINTS");
+  ASSERT_EQ(motif.size(), 5 * sizeof(long));
+  EXPECT_EQ(reinterpret_cast<long*>(motif.data())[0] & 2, 2);  // decorations given
+  EXPECT_EQ(reinterpret_cast<long*>(motif.data())[2], 0);      // and none
+  Atom* protocols = nullptr;
+  int count = 0;
+  ASSERT_TRUE(XGetWMProtocols(peer, w, &protocols, &count));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(protocols[0], XInternAtom(peer, "WM_DELETE_WINDOW", False));
+  XFree(protocols);
+
+  const uint32_t argb[4] = {0xFF000000, 0xFFFFFFFF, 0x80FF0000, 0};
+  d.set_icon(1, argb, 2, 2);
+  // Two moves in a row: the echo of the first arrives after the second was asked.
+  d.set_window_rect(1, 290, 190, kW, kH);
+  d.set_window_rect(1, 300, 200, kW, kH);
+  std::vector<Event> events = Pump(100);
+  std::vector<unsigned char> icon = Property(w, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 6 * sizeof(long));
+  EXPECT_EQ(reinterpret_cast<long*>(icon.data())[0], 2);
+  EXPECT_EQ(uint32_t(reinterpret_cast<long*>(icon.data())[4]), 0x80FF0000u);
+  XGetWindowAttributes(peer, w, &a);
+  EXPECT_EQ(a.x, 300);
+  EXPECT_EQ(a.y, 200);
+  for (const Event& e : events) EXPECT_NE(e.type, EventType::Moved) << "our own move is no move by the desktop";
+}
+
+TEST_F(X11Driver, MovesAndSizesByTheDesktopArriveAsEvents) {
+  ::Window w = Shown(2, 100, 100, "moved");
+  ASSERT_NE(w, 0u);
+  XMoveResizeWindow(peer, w, 250, 180, 90, 70);
+  XSync(peer, False);
+  bool moved = false, resized = false;
+  for (const Event& e : Pump(200)) {
+    if (e.type == EventType::Moved) moved = e.window == 2 && e.x == 250 && e.y == 180;
+    if (e.type == EventType::Resized) resized = e.window == 2 && e.w == 90 && e.h == 70;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(resized);
+}
+
+TEST_F(X11Driver, CloseRequestArrivesFromTheDesktop) {
+  ::Window w = Shown(3, 60, 60, "closing");
+  ASSERT_NE(w, 0u);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+  XSendEvent(peer, w, False, NoEventMask, &e);
+  XSync(peer, False);
+  bool closed = false;
+  for (const Event& got : Pump(150)) closed = closed || (got.type == EventType::CloseRequest && got.window == 3);
+  EXPECT_TRUE(closed);
+}
+
+struct KeyCase {
+  const char* xdotool;
+  uint32_t key;
+  uint32_t mods;
+  const char* text;  // the Text event that follows, "" for none
+};
+const KeyCase keyCases[] = {
+    {"Tab", KeyTab, 0, ""},
+    {"shift+Tab", KeyTab, ModShift, ""},
+    {"Left", KeyLeft, 0, ""},
+    {"Right", KeyRight, 0, ""},
+    {"Up", KeyUp, 0, ""},
+    {"Down", KeyDown, 0, ""},
+    {"Return", KeyEnter, 0, ""},
+    {"Escape", KeyEscape, 0, ""},
+    {"space", KeySpace, 0, " "},
+    {"F1", KeyF1, 0, ""},
+    {"Prior", KeyPageUp, 0, ""},
+    {"Next", KeyPageDown, 0, ""},
+    {"Home", KeyHome, 0, ""},
+    {"End", KeyEnd, 0, ""},
+    {"BackSpace", KeyBackspace, 0, ""},
+    {"Delete", KeyDelete, 0, ""},
+    {"5", '5', 0, "5"},
+    {"a", 'a', 0, "a"},
+    {"shift+a", 'a', ModShift, "A"},
+    {"ctrl+a", 'a', ModCtrl, ""},
+    {"alt+s", 's', ModAlt, ""},
+};
+
+TEST_F(X11Driver, KeysArriveAsKeysAndTypedText) {
+  ::Window w = Shown(4, 200, 150, "keys");
+  ASSERT_NE(w, 0u);
+  d.raise_window(4);
+  Pump(100);
+  std::string command = "xdotool key --delay 5";
+  for (const KeyCase& k : keyCases) command += std::string(" ") + k.xdotool;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<Event> downs, texts;
+  for (const Event& e : Pump(600)) {
+    EXPECT_EQ(e.window == 4 || e.window == 0, true);
+    // Modifier keys themselves are keys too; the cases list the others.
+    if (e.type == EventType::KeyDown && e.key != KeyShift && e.key != KeyCtrl && e.key != KeyAlt) downs.push_back(e);
+    if (e.type == EventType::Text) texts.push_back(e);
+  }
+  ASSERT_EQ(downs.size(), std::size(keyCases));
+  std::string typed, wanted;
+  for (size_t i = 0; i < downs.size(); ++i) {
+    EXPECT_EQ(downs[i].key, keyCases[i].key) << keyCases[i].xdotool;
+    EXPECT_EQ(downs[i].mods, keyCases[i].mods) << keyCases[i].xdotool;
+    wanted += keyCases[i].text;
+  }
+  for (const Event& t : texts) typed += t.text;
+  EXPECT_EQ(typed, wanted);
+}
+
+TEST_F(X11Driver, PointerInputArrivesWindowRelative) {
+  ::Window w = Shown(7, 200, 150, "pointer");
+  ASSERT_NE(w, 0u);
+  ASSERT_EQ(std::system("xdotool mousemove 230 170 click 3 mousemove 235 172"), 0);
+  bool down = false, up = false, moved = false;
+  for (const Event& e : Pump(300)) {
+    if (e.type == EventType::ButtonDown) {
+      down = e.window == 7 && e.button == 2 && e.x == 30 && e.y == 20 && e.buttons == 2;  // right is button 2
+    }
+    if (e.type == EventType::ButtonUp) up = down && e.button == 2 && e.buttons == 0;
+    if (e.type == EventType::MouseMove && e.x == 35 && e.y == 22) moved = true;
+  }
+  EXPECT_TRUE(down);
+  EXPECT_TRUE(up);
+  EXPECT_TRUE(moved);
+  int32_t px = 0, py = 0;
+  uint32_t buttons = 9;
+  d.global_pointer(&px, &py, &buttons);
+  EXPECT_EQ(px, 235);
+  EXPECT_EQ(py, 172);
+  EXPECT_EQ(buttons, 0u);
+}
+
+// The cursor the server shows over the window, as pels.
+std::vector<unsigned long> ShownCursor(Display* peer) {
+  XFixesCursorImage* c = XFixesGetCursorImage(peer);
+  if (!c) return {};
+  std::vector<unsigned long> pels(c->pixels, c->pixels + size_t(c->width) * c->height);
+  pels.push_back(c->width), pels.push_back(c->height);
+  XFree(c);
+  return pels;
+}
+
+TEST_F(X11Driver, CursorChangesOverOurWindows) {
+  ::Window w = Shown(8, 400, 300, "cursor");
+  ASSERT_NE(w, 0u);
+  XWarpPointer(peer, 0, w, 0, 0, 0, 0, 10, 10);
+  XSync(peer, False);
+  d.set_cursor(driver::Cursor::Arrow);
+  Pump(50);
+  std::vector<unsigned long> arrow = ShownCursor(peer);
+  d.set_cursor(driver::Cursor::SizeNS);
+  Pump(50);
+  std::vector<unsigned long> sizeNS = ShownCursor(peer);
+  // The same shape on a window of our own shows what north-south looks like here.
+  ::Window probe = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 600, 600, 20, 20, 0, 0, 0);
+  XDefineCursor(peer, probe, XCreateFontCursor(peer, XC_sb_v_double_arrow));
+  XMapWindow(peer, probe);
+  XSync(peer, False);
+  Pump(50);
+  XWarpPointer(peer, 0, probe, 0, 0, 0, 0, 10, 10);
+  XSync(peer, False);
+  std::vector<unsigned long> reference = ShownCursor(peer);
+  ASSERT_FALSE(arrow.empty());
+  EXPECT_NE(arrow, sizeNS);
+  EXPECT_EQ(sizeNS, reference);
+}
+
+TEST_F(X11Driver, OwnedWindowsAreTransientAndPopUpsHoldThePointer) {
+  image = TestImage();
+  ::Window owner = Shown(10, 100, 100, "owner");
+  ASSERT_TRUE(d.create_window(11, 120, 120, kW, kH, "owned"));
+  d.set_owner(11, 10);
+  d.show_window(11, true);
+  ASSERT_TRUE(d.create_window(12, 500, 500, kW, kH, "popup"));
+  d.set_popup(12);
+  d.set_owner(12, 10);
+  d.show_window(12, true);
+  d.present(12, image.data(), kW, kH, kW, 0, 0, kW, kH);
+  Pump(150);
+  ::Window owned = Titled("owned"), popup = Titled("popup"), transientFor = 0;
+  ASSERT_TRUE(owner && owned && popup);
+  ASSERT_TRUE(XGetTransientForHint(peer, owned, &transientFor));
+  EXPECT_EQ(transientFor, owner);
+  XWindowAttributes a{};
+  XGetWindowAttributes(peer, popup, &a);
+  EXPECT_TRUE(a.override_redirect);
+  EXPECT_EQ(XGrabPointer(peer, DefaultRootWindow(peer), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                         CurrentTime),
+            AlreadyGrabbed);
+
+  // A press outside all our windows is the owner's, outside its area.
+  ASSERT_EQ(std::system("xdotool mousemove 900 50 click 1"), 0);
+  bool outside = false;
+  for (const Event& e : Pump(200))
+    if (e.type == EventType::ButtonDown) outside = e.window == 10 && e.x == 800 && e.y == -50;
+  EXPECT_TRUE(outside);
+
+  d.set_owner(11, 0);
+  d.show_window(12, false);
+  Pump(50);
+  EXPECT_FALSE(XGetTransientForHint(peer, owned, &transientFor));
+  EXPECT_EQ(XGrabPointer(peer, DefaultRootWindow(peer), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                         CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(peer, CurrentTime);
+  XSync(peer, False);
+}
+
+bool WaitForWake(Driver& d) {
+  Event e;
+  for (int i = 0; i < 20 && d.wait_event(&e, 5000); ++i)
+    if (e.type == EventType::Wake) return true;
+  return false;
+}
+
+TEST_F(X11Driver, WakeArrivesFromAnotherThreadAndASignal) {
+  std::thread waker([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    d.wake();
+  });
+  EXPECT_TRUE(WaitForWake(d));
+  waker.join();
+  {
+    WakeBySignal signal(d.wake, std::chrono::milliseconds(50));
+    EXPECT_TRUE(WaitForWake(d));
+  }
+  // A wait with nothing to report times out without a Wake.
+  Event e;
+  EXPECT_FALSE(d.wait_event(&e, 30));
+}
+
+// Settings data with one integer, as a settings manager publishes it.
+std::vector<unsigned char> DoubleClickSetting(int32_t ms) {
+  // Little-endian, one setting; the name's 19 bytes padded to 20.
+  std::string data("\0\0\0\0" "\1\0\0\0" "\1\0\0\0" "\0\0\x13\0" "Net/DoubleClickTime\0" "\0\0\0\0", 40);
+  for (int i = 0; i < 4; ++i) data += char((uint32_t(ms) >> (8 * i)) & 0xFF);
+  return std::vector<unsigned char>(data.begin(), data.end());
+}
+
+TEST_F(X11Driver, DoubleClickTimeIsTheDesktopsWhereItPublishesOne) {
+  EXPECT_EQ(d.double_click_ms(), 500u);
+  d.close();
+  ::Window manager = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+  Atom settings = XInternAtom(peer, "_XSETTINGS_SETTINGS", False);
+  std::vector<unsigned char> data = DoubleClickSetting(321);
+  XChangeProperty(peer, manager, settings, settings, 8, PropModeReplace, data.data(), int(data.size()));
+  XSetSelectionOwner(peer, XInternAtom(peer, "_XSETTINGS_S0", False), manager, CurrentTime);
+  XSync(peer, False);
+  char why[256] = {};
+  ASSERT_TRUE(d.open(why, sizeof why)) << why;
+  EXPECT_EQ(d.double_click_ms(), 321u);
+  XDestroyWindow(peer, manager);
+  XSync(peer, False);
+}
+
+TEST_F(X11Driver, TheBellRingsAndIsPutBack) {
+  XKeyboardState before{};
+  XGetKeyboardControl(peer, &before);
+  d.beep(880, 120);
+  std::thread other([this] { d.beep(440, 50); });  // handed to the next wait
+  other.join();
+  Pump(50);
+  XKeyboardState after{};
+  XGetKeyboardControl(peer, &after);
+  EXPECT_EQ(after.bell_pitch, before.bell_pitch);
+  EXPECT_EQ(after.bell_duration, before.bell_duration);
+}
+
+// A server of the test's own, started without MIT-SHM as a remote display is.
+struct PrivateServer {
+  pid_t pid = 0;
+  std::string display;
+  PrivateServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 3);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-extension",
+             "MIT-SHM", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n > 0) display = ":" + std::to_string(std::atoi(number));
+  }
+  ~PrivateServer() {
+    if (pid > 0) kill(pid, SIGTERM), waitpid(pid, nullptr, 0);
+  }
+};
+
+TEST(X11DriverAlone, PresentsWithoutSharedMemory) {
+  PrivateServer server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  std::string shared = HaveDisplay() ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", server.display.c_str(), 1);
+  Display* peer = XOpenDisplay(nullptr);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_FALSE(XShmQueryExtension(peer));
+  Driver d = DriverWithDefaults(x11Driver);
+  char why[256] = {};
+  ASSERT_TRUE(d.open(why, sizeof why)) << why;
+  std::vector<uint32_t> image = TestImage();
+  ASSERT_TRUE(d.create_window(1, 10, 10, kW, kH, "remote"));
+  d.show_window(1, true);
+  Event e;
+  for (int i = 0; i < 10; ++i) {
+    d.present(1, image.data(), kW, kH, kW, 0, 0, kW, kH);
+    d.wait_event(&e, 20);
+  }
+  XSync(peer, False);
+  ExpectTestImage([&](int x, int y) {
+    XImage* got = XGetImage(peer, DefaultRootWindow(peer), 10 + x, 10 + y, 1, 1, AllPlanes, ZPixmap);
+    uint32_t pel = got ? uint32_t(XGetPixel(got, 0, 0)) & 0xFFFFFF : 0xFFFFFFFF;
+    if (got) XDestroyImage(got);
+    return pel;
+  });
+  d.close();
+  XCloseDisplay(peer);
+  setenv("DISPLAY", shared.c_str(), 1);
+}
+
+}  // namespace

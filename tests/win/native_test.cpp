@@ -1,0 +1,81 @@
+// What the window core tells the driver about native windows beyond their
+// place and pels: owners (transient windows on the desktop), pull-downs as
+// pop-ups, and the loss of the display.
+#include "fixture.h"
+
+namespace wintest {
+namespace {
+
+namespace hl = driver::headless;
+
+class Native : public WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    frame = MakeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER, &client);
+    ASSERT_NE(frame, 0u);
+    Drain();
+  }
+  HWND frame = 0, client = 0;
+};
+
+TEST_F(Native, OwnedTopLevelWindowsNameTheOwnersTopLevelWindow) {
+  EXPECT_EQ(hl::Window(frame).owner, 0u);
+  uint32_t boxOwner = 99;
+  win::testing::OnMessageBoxShown([&](HWND box) {
+    boxOwner = hl::Window(box).owner;
+    Key(driver::KeyEnter);
+  });
+  // Owned by the client, a child: the native owner is the frame around it.
+  WinMessageBox(HWND_DESKTOP, client, "text", "caption", 1, MB_OK);
+  EXPECT_EQ(boxOwner, frame);
+
+  HWND other = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "other", WS_VISIBLE, 10, 10, 50, 50, HWND_DESKTOP, HWND_TOP,
+                               7, nullptr, nullptr);
+  ASSERT_NE(other, 0u);
+  EXPECT_EQ(hl::Window(other).owner, 0u) << "the desktop owns nothing on the desktop";
+  EXPECT_TRUE(WinSetOwner(other, client));
+  EXPECT_EQ(hl::Window(other).owner, frame);
+  EXPECT_TRUE(WinSetOwner(other, NULLHANDLE));
+  EXPECT_EQ(hl::Window(other).owner, 0u);
+  EXPECT_FALSE(hl::Window(other).popup);
+}
+
+TEST_F(Native, PullDownsArePopUpsOfTheFrame) {
+  HWND bar = WinWindowFromID(frame, FID_MENU);
+  RECTL r;
+  ASSERT_TRUE(win::testing::ItemRect(bar, 0, &r));
+  Click(bar, (r.xLeft + r.xRight) / 2, (r.yBottom + r.yTop) / 2);
+  Drain();
+  HWND pull = win::testing::OpenPullDown();
+  ASSERT_NE(pull, 0u);
+  EXPECT_TRUE(hl::Window(pull).popup);
+  EXPECT_EQ(hl::Window(pull).owner, frame);
+  EXPECT_FALSE(hl::Window(frame).popup);
+}
+
+TEST_F(Native, ALostDisplayEndsTheLoopAndTheSessionFails) {
+  driver::Event lost;
+  lost.type = driver::EventType::DisplayLost;
+  hl::Push(lost);
+  QMSG q;
+  int dispatched = 0;
+  while (WinGetMsg(hab, &q, NULLHANDLE, 0, 0) && dispatched < 1000) WinDispatchMsg(hab, &q), ++dispatched;
+  EXPECT_LT(dispatched, 1000) << "WM_QUIT never came";
+  // The windows can still be asked and destroyed: the shutdown reads them.
+  SWP swp;
+  EXPECT_TRUE(WinQueryWindowPos(frame, &swp));
+  EXPECT_TRUE(WinDestroyWindow(frame));
+  WinDestroyMsgQueue(hmq);
+  hmq = 0;
+  EXPECT_FALSE(WinTerminate(hab));
+  EXPECT_EQ(WinGetLastError(hab), static_cast<ERRORID>(PMERR_DISPLAY_NOT_AVAILABLE));
+  // The next session starts afresh.
+  hab = WinInitialize(0);
+  ASSERT_NE(hab, 0u);
+  EXPECT_TRUE(WinTerminate(hab));
+  hab = 0;
+}
+
+}  // namespace
+}  // namespace wintest
