@@ -65,6 +65,7 @@ checked 341 63 && fail "10 % marker checked"
 checked 341 138 || fail "66 % marker not checked"
 checked 341 195 || fail "95 % marker not checked"
 checked 20 317 || fail "title bar box not checked"
+expect_owned_above "$dlg" "$frame"
 
 # The focus starts in the width group: two tabs to the direction group, Down
 # to "vertically"; then the interval up by one; the warning level up and back.

@@ -59,6 +59,7 @@ press "$frame" alt+s d
 dlg=$(wait_window "Disk Setttings")
 sleep 1
 read -r dx dy _ _ < <(geometry "$dlg")
+expect_owned_above "$dlg" "$frame"
 # Places in the dialog, from its top-left corner, with the system font.
 click() { xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; sleep 0.4; }
 item() { click 73 $((125 + 17 * $1)); }
