@@ -199,7 +199,7 @@ TEST_F(CpuDisplay, CancelRestoresEveryWordTheUserLoadAndTheFrameOkKeepsSaveWrite
   for (const auto& c : cases) {
     SCOPED_TRACE(c.closeWith);
     CpuDisplayOptions = kDefaults;
-    userLoadUnit = 5120;
+    userLoadUnit = 640;
     ShowFrameControls(TRUE);
     PrfWriteProfileData(profileHandle, PROFILE_APP, "cpu display options", (PVOID)&kDefaults, 36);
     CPUDISPLAYOPTIONS whileOpen{};
@@ -218,7 +218,7 @@ TEST_F(CpuDisplay, CancelRestoresEveryWordTheUserLoadAndTheFrameOkKeepsSaveWrite
     EXPECT_TRUE(Same(whileOpen, edited));
     EXPECT_FALSE(shownWhileOpen) << "the title-bar box acts at once";
     EXPECT_TRUE(Same(CpuDisplayOptions, c.restored ? kDefaults : edited));
-    EXPECT_EQ(userLoadUnit, c.restored ? 5120u : 65536u);
+    EXPECT_EQ(userLoadUnit, c.restored ? 640u : 65536u);
     EXPECT_EQ(FrameControlsShown(), c.restored) << "the frame follows the flag";
     ULONG stored[10] = {};
     ULONG size = sizeof stored;
