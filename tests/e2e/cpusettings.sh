@@ -90,7 +90,8 @@ box=$(wait_window "Recalibrate?")
 press "$box" Return
 gone "Recalibrate?" || fail "OK did not close the question"
 # Each answer's latency is a lower bound of a freeze it meets; the time since
-# the answer before is an upper bound.
+# the answer before is an upper bound. On a busy machine single answers
+# take up to about a second.
 asked=$(date +%s%N)
 sent=() done=()
 state=0
