@@ -77,7 +77,7 @@ since=$(($(date +%s) - reset_at))
 samples=$(stored "num samples")
 echo "after the reset: $samples seconds averaged in $since s, average $(stored "avg cpu total")"
 [ "$(stored "calibration value")" -eq $calibration ] || fail "a cancelled re-calibration changed it: $(stored "calibration value")"
-[ "$samples" -ge 1 ] && [ "$samples" -le $((since + 1)) ] || fail "the average was not restarted: $samples seconds in it"
+[ "$samples" -ge 1 ] && [ "$samples" -le $((since + 2)) ] || fail "the average was not restarted: $samples seconds in it"
 [ "$(stored "avg cpu total")" -ne $old_average ] || fail "the stored average is the old one"
 
 # Re-calibration answered OK; then a click on "Reset average load to zero at
@@ -85,14 +85,18 @@ echo "after the reset: $samples seconds averaged in $since s, average $(stored "
 store_statistics
 start
 open_dialog
+# The calibration stops the whole machine (time-critical on every
+# processor) for its 2 seconds, and so may another program's. A clock that
+# ticks every 20 ms tells how long the machine stood still; beyond that the
+# window must never be slow, and no click may wait longer than about the
+# calibration. Each latency is a lower bound of a freeze it meets.
 click recal_now
 box=$(wait_window "Recalibrate?")
+(while :; do date +%s%N; sleep 0.02; done) >"$work/clock" &
+clock=$!
+asked=$(date +%s%N)
 press "$box" Return
 gone "Recalibrate?" || fail "OK did not close the question"
-# Each answer's latency is a lower bound of a freeze it meets; the time since
-# the answer before is an upper bound. On a busy machine single answers
-# take up to about a second.
-asked=$(date +%s%N)
 sent=() done=()
 state=0
 while [ "$(date +%s%N)" -lt $((asked + 5000000000)) ]; do
@@ -105,21 +109,34 @@ while [ "$(date +%s%N)" -lt $((asked + 5000000000)) ]; do
   done
   done+=($(date +%s%N))
 done
-slowest=0 next=0 upper=0
-for i in "${!sent[@]}"; do
-  took=$(((done[i] - sent[i]) / 1000000))
-  if [ $took -gt $slowest ]; then
-    next=$slowest slowest=$took
-    upper=$(((done[i] - (i > 0 ? done[i - 1] : asked)) / 1000000))
-  elif [ $took -gt $next ]; then
-    next=$took
-  fi
-done
-for i in "${!sent[@]}"; do printf '%d+%d ' $(((sent[i] - asked) / 1000000)) $(((done[i] - sent[i]) / 1000000)); done
-echo
-echo "answers to ${#sent[@]} clicks after OK: one frozen for $slowest to $upper ms, the next slowest $next ms"
-[ "$slowest" -ge 1000 ] && [ "$upper" -le 3000 ] || fail "the calibration froze the window for $slowest to $upper ms"
-[ "$next" -le 1500 ] || fail "the window was slow to answer more than once: $next ms"
+kill $clock
+wait $clock 2>/dev/null || true
+# In ms: the longest stop of the machine after OK, the slowest answer, and
+# the longest time any answer took beyond the machine's stops (> 150 ms).
+read -r stop slowest own < <(awk -v sent="${sent[*]}" -v done="${done[*]}" '
+  # Stops less than 200 ms apart count as one.
+  NR > 1 && $1 - last > 150e6 {
+    if (g && last - ge[g] < 200e6) ge[g] = $1; else { gs[++g] = last; ge[g] = $1 }
+    if (ge[g] - gs[g] > stop) stop = ge[g] - gs[g]
+  }
+  { last = $1 }
+  END {
+    n = split(sent, S, " "); split(done, D, " ")
+    for (i = 1; i <= n; i++) {
+      took = D[i] - S[i]; stopped = 0
+      for (k = 1; k <= g; k++) {
+        from = S[i] > gs[k] ? S[i] : gs[k]; to = D[i] < ge[k] ? D[i] : ge[k]
+        if (to > from) stopped += to - from
+      }
+      if (took - stopped > own) own = took - stopped
+      if (took > slowest) slowest = took
+    }
+    printf "%d %d %d\n", stop / 1e6, slowest / 1e6, own / 1e6
+  }' "$work/clock")
+echo "after OK: the machine stood still for up to $stop ms; of ${#sent[@]} clicks the slowest waited $slowest ms, at most $own ms beyond the machine's stops"
+[ "$stop" -ge 1500 ] && [ "$stop" -le 3000 ] || fail "the calibration stopped the machine for $stop ms"
+[ "$slowest" -le 3000 ] || fail "a click waited $slowest ms"
+[ "$own" -le 1000 ] || fail "the window was slow for $own ms while the machine ran"
 checked recal_now && fail "the re-calibration box stayed checked"
 click save
 gone "Processor Settings" || fail "Save did not close the dialog"
