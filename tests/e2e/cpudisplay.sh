@@ -21,8 +21,8 @@ calibration=2147483648
 
 start
 frame=$(wait_window Lodestat)
-# Beside the dialog, so that the CPU pane stays in sight.
-xdotool windowmove "$frame" 760 100
+# Beside the dialog and level with it, so that the CPU pane stays in sight.
+xdotool windowmove "$frame" 740 560
 sleep 1.5
 
 # grab NAME: the frame as it is on the screen now, kept for pane NAME; the
@@ -95,6 +95,10 @@ open_dialog() {
   sleep 1
   read -r dx dy _ _ < <(geometry "$dlg")
 }
+gone() {
+  for _ in $(seq 30); do [ -z "$(find_window "$1")" ] && return 0; sleep 0.1; done
+  return 1
+}
 click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
 dot() { set -- ${at[$1]}; pixel $((dx + $1)) $((dy + $2)); }
 menu_shown() {
@@ -104,14 +108,19 @@ menu_shown() {
 }
 
 open_dialog
-# SHOT=FILE: a picture of the dialog with the monitor beside it.
-[ -n "${SHOT:-}" ] && import -window root -crop "$((760 + 320 - dx))x$((dy + 290 - 100))+$dx+100" "$SHOT"
 [ "$(dot percent)" = "0,0,0" ] && [ "$(dot average)" = "255,255,255" ] || fail "the dialog does not show the percentage scale"
 click average
 sleep 0.7
 [ "$(dot average)" = "0,0,0" ] || fail "average loads not chosen"
 shown=$(now_pane average)
 [ "$(lines "$shown")" -eq 7 ] || fail "the average scale of 8 units shows $(lines "$shown") lines, not 7"
+# SHOT=FILE: a picture of the dialog with the monitor beside it.
+if [ -n "${SHOT:-}" ]; then
+  read -r fx fy fw _ < <(geometry "$frame")
+  read -r _ _ dw dh < <(geometry "$dlg")
+  top=$((fy < dy ? fy : dy))
+  import -window root -crop "$((fx + fw - dx))x$((dy + dh - top))+$dx+$top" "$SHOT"
+fi
 
 # Focus on the interval and four steps down: 1 second.
 click interval
@@ -125,8 +134,7 @@ echo "interval 1: moved $moved pels in $took s ($bad mismatched columns)"
 [ "$moved" -ge "$(echo "$took - 1.5" | bc | cut -d. -f1)" ] && [ "$(echo "$moved <= $took + 1" | bc)" = 1 ] ||
   fail "the graph moved $moved pels in $took s at interval 1"
 press "$dlg" Return
-sleep 0.7
-[ -z "$(find_window "Processor Display Settings")" ] || fail "Enter did not close the dialog"
+gone "Processor Display Settings" || fail "Enter did not close the dialog"
 saved=$(key_hex "$ini" "cpu display options")
 [ "${#saved}" -eq 72 ] || fail "cpu display options is ${#saved} hex digits long, not 36 bytes"
 [ "$saved" = "$(hex32 1 0 1 0 0 1 1 1 0)" ] || fail "cpu display options: $saved"
@@ -144,8 +152,8 @@ click titlebar
 sleep 0.7
 menu_shown && fail "unchecking the title bar left the menu bar"
 click cancel
-sleep 1
-[ -z "$(find_window "Processor Display Settings")" ] || fail "Cancel did not close the dialog"
+gone "Processor Display Settings" || fail "Cancel did not close the dialog"
+sleep 0.5
 menu_shown || fail "Cancel did not bring the title bar and menu back"
 after=$(now_pane after)
 [ "$(lines "$after")" -eq 7 ] || fail "Cancel left $(lines "$after") lines, not the 7 of the average scale"
