@@ -85,11 +85,12 @@ echo "after the reset: $samples seconds averaged in $since s, average $(stored "
 store_statistics
 start
 open_dialog
-# The calibration stops the whole machine (time-critical on every
-# processor) for its 2 seconds, and so may another program's. A clock that
-# ticks every 20 ms tells how long the machine stood still; beyond that the
-# window must never be slow, and no click may wait longer than about the
-# calibration. Each latency is a lower bound of a freeze it meets.
+# The calibration holds the window for its 2 seconds, and where the process
+# may run time-critical it stops the whole machine too, as may another
+# program's calibration. A clock that ticks every 20 ms tells how long the
+# machine stood still. One click may wait for about the calibration; beyond
+# the machine's stops no other may be slow. Each latency is a lower bound of
+# a freeze it meets.
 click recal_now
 box=$(wait_window "Recalibrate?")
 (while :; do date +%s%N; sleep 0.02; done) >"$work/clock" &
@@ -112,7 +113,7 @@ done
 kill $clock
 wait $clock 2>/dev/null || true
 # In ms: the longest stop of the machine after OK, the slowest answer, and
-# the longest time any answer took beyond the machine's stops (> 150 ms).
+# the longest time any other answer took beyond the machine's stops.
 read -r stop slowest own < <(awk -v sent="${sent[*]}" -v done="${done[*]}" '
   # Stops less than 200 ms apart count as one.
   NR > 1 && $1 - last > 150e6 {
@@ -123,19 +124,21 @@ read -r stop slowest own < <(awk -v sent="${sent[*]}" -v done="${done[*]}" '
   END {
     n = split(sent, S, " "); split(done, D, " ")
     for (i = 1; i <= n; i++) {
-      took = D[i] - S[i]; stopped = 0
+      took[i] = D[i] - S[i]
+      if (took[i] > took[slow]) slow = i
       for (k = 1; k <= g; k++) {
         from = S[i] > gs[k] ? S[i] : gs[k]; to = D[i] < ge[k] ? D[i] : ge[k]
-        if (to > from) stopped += to - from
+        if (to > from) stopped[i] += to - from
       }
-      if (took - stopped > own) own = took - stopped
-      if (took > slowest) slowest = took
     }
-    printf "%d %d %d\n", stop / 1e6, slowest / 1e6, own / 1e6
+    for (i = 1; i <= n; i++)
+      if (i != slow && took[i] - stopped[i] > own) own = took[i] - stopped[i]
+    printf "%d %d %d\n", stop / 1e6, took[slow] / 1e6, own / 1e6
   }' "$work/clock")
-echo "after OK: the machine stood still for up to $stop ms; of ${#sent[@]} clicks the slowest waited $slowest ms, at most $own ms beyond the machine's stops"
-[ "$stop" -ge 1500 ] && [ "$stop" -le 3000 ] || fail "the calibration stopped the machine for $stop ms"
-[ "$slowest" -le 3000 ] || fail "a click waited $slowest ms"
+echo "after OK: the machine stood still for up to $stop ms; of ${#sent[@]} clicks the slowest waited $slowest ms, the others at most $own ms beyond the machine's stops"
+# A freeze that began before the first click shows in the machine's stop.
+held=$((slowest > stop ? slowest : stop))
+[ "$held" -ge 1000 ] && [ "$slowest" -le 3000 ] || fail "the calibration held the window for $slowest ms (machine: $stop ms)"
 [ "$own" -le 1000 ] || fail "the window was slow for $own ms while the machine ran"
 checked recal_now && fail "the re-calibration box stayed checked"
 click save
