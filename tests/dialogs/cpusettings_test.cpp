@@ -6,6 +6,8 @@
 
 #include "cpudialogs.h"
 #include "cputick.h"
+#include "help.h"
+#include "help/testing.h"
 #include "samplersteps.h"
 
 namespace {
@@ -182,6 +184,39 @@ TEST_F(CpuSettings, AnUncheckedActionBoxDoesNothing) {
       PSET_OK);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(recalibrateRequest.load(), 0u);
+}
+
+// Both processor dialogs: the Help button shows the dialog's panel and the
+// dialog stays open.
+TEST_F(CpuSettings, HelpButtonsShowTheirPanels) {
+  setenv("HELP", std::getenv("LODESTAT_BINARY_DIR"), 1);
+  InitHelp();
+  ASSERT_EQ(helpAvailable, 1u);
+  const struct {
+    USHORT menuCommand, helpButton, okButton;
+    USHORT panel;
+  } cases[] = {
+      {IDM_CPUSETTINGS, PSET_HELP, PSET_OK, PANEL_CPUSETTINGS},
+      {IDM_CPUDISPLAY, PDISP_HELP, PDISP_OK, PANEL_CPUDISPLAY},
+  };
+  for (const auto& c : cases) {
+    DisplayHelpPanel(PANEL_GENERAL);
+    USHORT shown = 0;
+    bool open = false;
+    RunDialog(
+        c.menuCommand,
+        [&](HWND dlg) {
+          Send(dlg, c.helpButton, BM_CLICK);
+          RunUntilIdle();
+          shown = help::testing::CurrentOf(helpInstance).panel;
+          open = WinIsWindowVisible(dlg);
+        },
+        c.okButton);
+    EXPECT_EQ(shown, c.panel);
+    EXPECT_TRUE(open);
+  }
+  DestroyHelp();
+  unsetenv("HELP");
 }
 
 }  // namespace
