@@ -4,6 +4,8 @@
 #include "clientparts.h"
 #include "diskdisplay.h"
 #include "disksettings.h"
+#include "cpudisplay.h"
+#include "cpusettings.h"
 #include "help.h"
 #include "lodestat.h"
 #include "productinfo.h"
@@ -21,9 +23,9 @@ typedef struct _CLIENTCOMMAND {
 static const CLIENTCOMMAND commands[] = {
     {IDM_DISKDISPLAY, IDD_DISKDISPLAY, DiskDisplayDlgProc, AFTER_DISKS},
     {IDM_DISKSETTINGS, IDD_DISKSETTINGS, DiskSettingsDlgProc, AFTER_DISKS | AFTER_ALL | AFTER_POLL},
-    {IDM_CPUSETTINGS, IDD_CPUSETTINGS, NULL, AFTER_ALL},
+    {IDM_CPUSETTINGS, IDD_CPUSETTINGS, CpuSettingsDlgProc, AFTER_ALL},
     {IDM_COLORS, IDD_COLORS, NULL, AFTER_DISKS | AFTER_ALL},
-    {IDM_CPUDISPLAY, IDD_CPUDISPLAY, NULL, AFTER_ALL},
+    {IDM_CPUDISPLAY, IDD_CPUDISPLAY, CpuDisplayDlgProc, AFTER_ALL},
 };
 
 static void RunSettingsDialog(HWND hwnd, const CLIENTCOMMAND* command) {
