@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Settings > Display Colors: "Background Color" and the yellow cell turn the
 # monitor's background yellow while the dialog is open, Cancel brings the
-# dark gray back; red for "CPU Graph Color" and Save store "color table",
-# and the next start draws the graph red.
+# dark gray back; red for "CPU Graph Color" and Enter (Save) store "color
+# table", and the next start draws the graph red.
 . "$(dirname "$0")/lib.sh"
 
 ini=$work/lodestat.ini
@@ -21,7 +21,7 @@ gray=128,128,128 yellow=255,255,0 red=255,0,0 blue=0,0,255
 
 # Pels from the dialog's top-left corner, with the system font.
 declare -A at=([cpugraph]="19 42" [background]="19 154" [yellow]="250 82" [red]="289 82"
-  [cancel]="138 191" [save]="213 191")
+  [cancel]="138 191" [help]="288 191")
 open_dialog() {
   press "$frame" alt+s c
   dlg=$(wait_window "Colors")
@@ -61,8 +61,13 @@ open_dialog
 [ "$(disc background)" = "255,255,255" ] || fail "Background Color is still current on reopening"
 click red
 [ "$(disc cpugraph)" = "$red" ] || fail "the CPU Graph Color button is not red"
-click save
-[ -z "$(find_window Colors)" ] || fail "Save did not close the dialog"
+# Help shows its panel and leaves the dialog open; Enter is Save.
+click help
+wait_window "Lodestat Help" >/dev/null
+[ -n "$(find_window Colors)" ] || fail "Help closed the dialog"
+press "$dlg" Return
+sleep 0.7
+[ -z "$(find_window Colors)" ] || fail "Enter did not close the dialog"
 stored=$(key_hex "$ini" "color table")
 [ "$stored" = "0100090006000000060005000400" ] || fail "color table: $stored"
 "$INI_TOOL" dump "$ini" | grep -q "$(printf 'lodestat\tcolor table\t14\t0100090006000000060005000400')" ||
