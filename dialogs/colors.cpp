@@ -31,9 +31,12 @@ typedef struct _COLORBUTTON {
 } COLORBUTTON;
 
 static const COLORBUTTON colorButtons[] = {
-    {COLOR_CPUGRAPH, &ColorTable.cpuGraphColor},       {COLOR_DIVIDER, &ColorTable.dividerColor},
-    {COLOR_TEXT, &ColorTable.textColor},               {COLOR_DISKUSAGE, &ColorTable.diskUsageColor},
-    {COLOR_DISKWARNING, &ColorTable.diskWarningColor}, {COLOR_DISKFULL, &ColorTable.diskFullColor},
+    {COLOR_CPUGRAPH, &ColorTable.cpuGraphColor},
+    {COLOR_DIVIDER, &ColorTable.dividerColor},
+    {COLOR_TEXT, &ColorTable.textColor},
+    {COLOR_DISKUSAGE, &ColorTable.diskUsageColor},
+    {COLOR_DISKWARNING, &ColorTable.diskWarningColor},
+    {COLOR_DISKFULL, &ColorTable.diskFullColor},
     {COLOR_BACKGROUND, &ColorTable.backgroundColor},
 };
 
@@ -44,7 +47,7 @@ static const USHORT unmarkedAtStart[] = {COLOR_DIVIDER,   COLOR_DISKFULL, COLOR_
 static COLORTABLE snapshot;
 static USHORT currentButton;
 
-static const SETTINGSBUTTONS buttons = {COLOR_OK, COLOR_CANCEL,     COLOR_SAVE,   &ColorTable,
+static const SETTINGSBUTTONS buttons = {COLOR_OK,  COLOR_CANCEL,     COLOR_SAVE,   &ColorTable,
                                         &snapshot, sizeof(snapshot), "color table"};
 
 static USHORT* EntryOf(USHORT id) {
@@ -54,9 +57,7 @@ static USHORT* EntryOf(USHORT id) {
   return NULL;
 }
 
-static MPARAM CellOf(USHORT index) {
-  return MPFROM2SHORT(index / PALETTE_COLUMNS + 1, index % PALETTE_COLUMNS + 1);
-}
+static MPARAM CellOf(USHORT index) { return MPFROM2SHORT(index / PALETTE_COLUMNS + 1, index % PALETTE_COLUMNS + 1); }
 
 static USHORT IndexOfCell(MRESULT cell) {
   USHORT row = LOUSHORT(LONGFROMMR(cell)), column = HIUSHORT(LONGFROMMR(cell));
@@ -85,32 +86,48 @@ static void Circle(HPS hps, LONG lControl, LONG radius, LONG color) {
   GpiFullArc(hps, lControl, MAKEFIXED(radius, 0));
 }
 
-void PaintColorButton(HWND button, HPS hps, LONG color) {
-  RECTL r;
-  WinQueryWindowRect(button, &r);
-  r.xLeft += 3, r.yBottom += 3, r.xRight -= 3, r.yTop -= 3;
-  SHORT d = (SHORT)(r.yTop - r.yBottom);
-  POINTL corner = {r.xLeft, r.yBottom}, opposite = {r.xLeft + d, r.yTop};
+static BOOL IsCurrent(HWND button) {
+  return LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)) == 1 ||
+         LONGFROMMR(WinSendMsg(button, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
+}
+
+// A white square of side d at r's bottom-left corner, with a ring 3 pels
+// wide in the colour; answers the centre.
+static POINTL PaintRing(HPS hps, const RECTL* r, SHORT d, LONG color) {
+  POINTL corner = {r->xLeft, r->yBottom}, opposite = {r->xLeft + d, r->yTop};
   GpiSetColor(hps, CLR_WHITE);
   GpiMove(hps, &corner);
   GpiBox(hps, DRO_FILL, &opposite, 0, 0);
   ARCPARAMS circle = {1, 1, 0, 0};
   GpiSetArcParams(hps, &circle);
-  POINTL centre = {(r.xLeft + r.xLeft + d) / 2, (r.yBottom + r.yTop) / 2};
+  POINTL centre = {(r->xLeft + r->xLeft + d) / 2, (r->yBottom + r->yTop) / 2};
   GpiMove(hps, &centre);
   Circle(hps, DRO_OUTLINEFILL, d / 2, color);
   Circle(hps, DRO_FILL, d / 2 - 3, CLR_WHITE);
-  BOOL current = LONGFROMMR(WinSendMsg(button, BM_QUERYHILITE, MPVOID, MPVOID)) == 1 ||
-                 LONGFROMMR(WinSendMsg(button, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
-  if (current && color == CLR_WHITE) Circle(hps, DRO_OUTLINE, d / 2 - 4, CLR_BLACK);
-  if (current && color != CLR_WHITE) Circle(hps, DRO_FILL, d / 2 - 4, color);
+  return centre;
+}
+
+static void PaintLabel(HWND button, HPS hps, LONG x, LONG y) {
   CHAR label[LABEL_SIZE];
   LONG length = WinQueryWindowText(button, sizeof label, label);
   GpiSetColor(hps, CLR_BLACK);
   GpiSetTextAlignment(hps, TA_LEFT, TA_HALF);
-  POINTL at = {r.xLeft + d + 2, centre.y};
+  POINTL at = {x, y};
   GpiMove(hps, &at);
   GpiCharStringPos(hps, NULL, 0, length, label, NULL);
+}
+
+// A white colour would not show as a disc: its current button shows a
+// black circle instead.
+void PaintColorButton(HWND button, HPS hps, LONG color) {
+  RECTL r;
+  WinQueryWindowRect(button, &r);
+  r.xLeft += 3, r.yBottom += 3, r.xRight -= 3, r.yTop -= 3;
+  SHORT d = (SHORT)(r.yTop - r.yBottom);
+  POINTL centre = PaintRing(hps, &r, d, color);
+  if (IsCurrent(button) && color == CLR_WHITE) Circle(hps, DRO_OUTLINE, d / 2 - 4, CLR_BLACK);
+  if (IsCurrent(button) && color != CLR_WHITE) Circle(hps, DRO_FILL, d / 2 - 4, color);
+  PaintLabel(button, hps, r.xLeft + d + 2, centre.y);
 }
 
 static MRESULT ButtonNotice(HWND hwnd, USHORT id, USHORT code, MPARAM mp2) {

@@ -1,13 +1,14 @@
 // The Colors dialog: the palette cells both ways, the colour buttons'
 // look, the order of the steps of a button click, messages 46 and 47, and
 // what Ok, Cancel and Save leave in the record and the profile.
+#include "colors.h"
+
 #include <cstring>
 #include <tuple>
 #include <vector>
 
 #include "app/fixture.h"
 #include "client.h"
-#include "colors.h"
 #include "lodestat.h"
 #include "support/memoryps.h"
 
@@ -77,8 +78,8 @@ class Colors : public ProgramTest {
 
 // The cells as the dialog shows them, row by row from the top.
 const LONG kCells[16] = {
-    CLR_BLACK,     CLR_DARKGRAY, CLR_BLUE,     CLR_CYAN,     CLR_GREEN,     CLR_YELLOW, CLR_RED,     CLR_PINK,
-    CLR_WHITE,     CLR_PALEGRAY, CLR_DARKBLUE, CLR_DARKCYAN, CLR_DARKGREEN, CLR_BROWN,  CLR_DARKRED, CLR_DARKPINK,
+    CLR_BLACK, CLR_DARKGRAY, CLR_BLUE,     CLR_CYAN,     CLR_GREEN,     CLR_YELLOW, CLR_RED,     CLR_PINK,
+    CLR_WHITE, CLR_PALEGRAY, CLR_DARKBLUE, CLR_DARKCYAN, CLR_DARKGREEN, CLR_BROWN,  CLR_DARKRED, CLR_DARKPINK,
 };
 
 TEST_F(Colors, EveryIndexOpensOnItsCellAndEveryCellStoresItsIndex) {
@@ -191,8 +192,8 @@ TEST_F(Colors, TheDialogOpensWithTheCpuGraphButtonCurrentAndMovesTheMarkOnAClick
   EXPECT_EQ(ScreenPel(dlg, COLOR_CPUGRAPH, cpu.x, cpu.y), kWhiteRgb) << "the CPU graph button is a ring again";
   EXPECT_EQ(ScreenPel(dlg, COLOR_TEXT, text.x, text.y), kBlackRgb);
   EXPECT_EQ(Ask(dlg, COLOR_VALUESET, VM_QUERYSELECTEDITEM), MAKEULONG(1, 1));
-  for (ULONG id : {COLOR_CPUGRAPH, COLOR_DIVIDER, COLOR_DISKUSAGE, COLOR_DISKWARNING, COLOR_DISKFULL,
-                   COLOR_BACKGROUND}) {
+  for (ULONG id :
+       {COLOR_CPUGRAPH, COLOR_DIVIDER, COLOR_DISKUSAGE, COLOR_DISKWARNING, COLOR_DISKFULL, COLOR_BACKGROUND}) {
     EXPECT_EQ(Ask(dlg, id, BM_QUERYCHECK), 0u) << id;
     EXPECT_EQ(Ask(dlg, id, BM_QUERYHILITE), 0u) << id;
   }
@@ -334,7 +335,7 @@ TEST_F(Colors, OkKeepsCancelRestoresAllSevenSaveStoresFourteenBytes) {
   };
   const USHORT changed[7][3] = {
       // button, and the cell picked for it
-      {COLOR_BACKGROUND, 2, 2}, {COLOR_DIVIDER, 4, 4}, {COLOR_CPUGRAPH, 2, 3},  {COLOR_TEXT, 3, 1},
+      {COLOR_BACKGROUND, 2, 2}, {COLOR_DIVIDER, 4, 4},     {COLOR_CPUGRAPH, 2, 3},  {COLOR_TEXT, 3, 1},
       {COLOR_DISKFULL, 4, 3},   {COLOR_DISKWARNING, 1, 1}, {COLOR_DISKUSAGE, 1, 4},
   };
   const COLORTABLE want = {5, 15, 6, 8, 14, 0, 3};
