@@ -28,29 +28,39 @@ open_dialog() {
   sleep 1
   read -r dx dy dw dh < <(geometry "$dlg")
 }
-click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; sleep 0.7; }
+click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; sleep 0.5; }
 disc() { set -- ${at[$1]}; pixel $((dx + $1)) $((dy + $2)); }
+# disc_is NAME RGB: the centre of a colour button's disc shows RGB within 3 s.
+disc_is() {
+  for _ in $(seq 15); do [ "$(disc "$1")" = "$2" ] && return 0; sleep 0.2; done
+  return 1
+}
+# gray_gone, gray_back: the client's dark gray disappears, or shows again, within 3 s.
+gray_gone() { for _ in $(seq 15); do [ "$(count $gray)" -eq 0 ] && return 0; sleep 0.2; done; return 1; }
+gray_back() { for _ in $(seq 15); do [ "$(count $gray)" -gt 500 ] && return 0; sleep 0.2; done; return 1; }
 
 open_dialog
 # SHOT=FILE: a picture of the dialog with the monitor beside it.
 [ -n "${SHOT:-}" ] && import -window root -crop "$((dx + dw - fx))x$((fh))+$fx+$fy" "$SHOT"
-[ "$(disc cpugraph)" = "$blue" ] || fail "CPU Graph Color is not the current button: $(disc cpugraph)"
+disc_is cpugraph "$blue" || fail "CPU Graph Color is not the current button: $(disc cpugraph)"
 [ "$(disc background)" = "255,255,255" ] || fail "Background Color is marked: $(disc background)"
 gray0=$(count $gray) yellow0=$(count $yellow)
 [ "$gray0" -gt 500 ] || fail "no dark gray background to begin with ($gray0 pels)"
 
 click background
-[ "$(disc background)" = "$gray" ] || fail "Background Color did not become current: $(disc background)"
+disc_is background "$gray" || fail "Background Color did not become current: $(disc background)"
 [ "$(disc cpugraph)" = "255,255,255" ] || fail "CPU Graph Color stayed marked"
 click yellow
+gray_gone || true
 gray1=$(count $gray) yellow1=$(count $yellow)
 [ -n "$(find_window Colors)" ] || fail "the dialog closed"
 [ "$gray1" -eq 0 ] || fail "dark gray left while the background is yellow ($gray1 pels)"
 [ "$yellow1" -gt $((yellow0 + gray0 / 2)) ] || fail "the background did not turn yellow ($yellow0 -> $yellow1 pels)"
-[ "$(disc background)" = "$yellow" ] || fail "the Background Color button is not yellow"
+disc_is background "$yellow" || fail "the Background Color button is not yellow"
 
 click cancel
 [ -z "$(find_window Colors)" ] || fail "Cancel did not close the dialog"
+gray_back || true
 gray2=$(count $gray) yellow2=$(count $yellow)
 [ "$gray2" -gt 500 ] && [ "$yellow2" -lt $((yellow0 + 50)) ] ||
   fail "Cancel did not bring the dark gray back ($gray2 gray, $yellow2 yellow pels)"
@@ -60,7 +70,7 @@ gray2=$(count $gray) yellow2=$(count $yellow)
 open_dialog
 [ "$(disc background)" = "255,255,255" ] || fail "Background Color is still current on reopening"
 click red
-[ "$(disc cpugraph)" = "$red" ] || fail "the CPU Graph Color button is not red"
+disc_is cpugraph "$red" || fail "the CPU Graph Color button is not red"
 # Help shows its panel and leaves the dialog open; Enter is Save.
 click help
 wait_window "Lodestat Help" >/dev/null
