@@ -71,6 +71,9 @@ open_dialog
 [ "$(disc background)" = "255,255,255" ] || fail "Background Color is still current on reopening"
 click red
 disc_is cpugraph "$red" || fail "the CPU Graph Color button is not red"
+press "$dlg" Escape
+sleep 0.5
+[ -n "$(find_window Colors)" ] || fail "Esc closed the dialog"
 # Help shows its panel and leaves the dialog open; Enter is Save.
 click help
 wait_window "Lodestat Help" >/dev/null
