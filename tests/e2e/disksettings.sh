@@ -20,7 +20,10 @@ for name in a b; do
   mkdir -p "$work/mnt/$name"
   mount -o loop "$work/$name.img" "$work/mnt/$name" 2>/dev/null || { echo "loop mount refused: not run"; exit 77; }
   mounted+=("$work/mnt/$name")
+  # Half full, so that each bar is wide enough to be seen.
+  dd if=/dev/zero of="$work/mnt/$name/fill" bs=1M count=24 status=none
 done
+sync
 
 ini=$work/lodestat.ini
 start
