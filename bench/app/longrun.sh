@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A long run: Lodestat with a sample and a disk poll every second on a private
-# Xvfb, its resident memory, open descriptors and X server resources (XRes,
-# through xrestop) printed once a minute. Flat figures mean no leak.
+# Xvfb, each settings dialog and the product box opened and closed ROUNDS
+# times (200 by default) by xdotool, spread evenly over the run; its resident
+# memory, open descriptors and X server resources (XRes, through xrestop)
+# printed once a minute. Flat figures mean no leak.
 # usage: bench/app/longrun.sh BUILD_DIR [SECONDS] [EVERY]
 . "$(dirname "$0")/lib.sh"
 seconds=${2:-3600}
@@ -25,6 +27,47 @@ x_resources() {
     mine && /^\ttotal bytes/ { sub("~", "", $4); printf "bytes %d", $4 }'
 }
 
+# Menu keys, title, and the centre of Cancel from the dialog's top-left
+# corner with the system font; the product box has no Cancel, Enter is its Ok.
+dialogs=("alt+s c|Colors|138 191"
+  "alt+s u|Processor Display Settings|106 251"
+  "alt+s p|Processor Settings|128 158"
+  "alt+s k|Disk Display Settings|238 347"
+  "alt+s d|Disk Setttings|122 286"
+  "alt+h p|Lodestat Info|")
+rounds=${ROUNDS:-200}
+cycles=0 failed=0
+
+# shown TITLE: the id of the visible window titled TITLE, if any.
+shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+
+# cycle SPEC: opens the dialog from the frame's menu and closes it; a dialog
+# that does not open or close within 5 s counts as failed.
+cycle() {
+  local keys title cancel id x y
+  IFS='|' read -r keys title cancel <<<"$1"
+  xdotool windowfocus --sync "$frame" 2>/dev/null || xdotool windowfocus "$frame" 2>/dev/null || true
+  xdotool key --clearmodifiers $keys
+  for _ in $(seq 50); do id=$(shown "$title"); [ -n "$id" ] && break; sleep 0.1; done
+  if [ -z "$id" ]; then failed=$((failed + 1)); echo "longrun: $title did not open" >&2; return 0; fi
+  sleep 0.3
+  if [ -n "$cancel" ]; then
+    read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+    set -- $cancel
+    xdotool mousemove $((x + $1)) $((y + $2)) click 1
+  else
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+  fi
+  for _ in $(seq 50); do [ -z "$(shown "$title")" ] && break; sleep 0.1; done
+  if [ -n "$(shown "$title")" ]; then
+    failed=$((failed + 1)); echo "longrun: $title did not close" >&2
+    xdotool windowfocus "$id" 2>/dev/null; xdotool key --clearmodifiers Return; sleep 1
+    return 0
+  fi
+  cycles=$((cycles + 1))
+}
+
 report() {
   local rss fds
   rss=$(awk '/^VmRSS/{print $2}' "/proc/$pid/status")
@@ -39,13 +82,26 @@ set_word "disk display options" 0 1
 (cd "$work" && LODESTAT_DRIVER=${LODESTAT_DRIVER:-x11} exec "$build/lodestat" >/dev/null 2>"$work/stderr") &
 pid=$!
 until xdotool search --onlyvisible --name '^Lodestat$' >/dev/null 2>&1; do sleep 0.1; done
+frame=$(shown Lodestat)
 sleep 5
-echo "longrun: pid $pid on DISPLAY=$DISPLAY, a sample and a disk poll every second"
+total=$((rounds * ${#dialogs[@]}))
+echo "longrun: pid $pid on DISPLAY=$DISPLAY, a sample and a disk poll every second, $total dialogs opened and closed"
 start=$(date +%s)
+next_report=0 k=0
 for ((elapsed = 0; elapsed < seconds; elapsed = $(date +%s) - start)); do
   kill -0 "$pid" 2>/dev/null || { echo "longrun: lodestat ended after $elapsed s" >&2; cat "$work/stderr" >&2; exit 1; }
-  report "$elapsed"
-  sleep "$every"
+  if ((elapsed >= next_report)); then
+    report "$elapsed"
+    next_report=$((next_report + every))
+  elif ((k < total && elapsed * total >= k * seconds)); then
+    cycle "${dialogs[k % ${#dialogs[@]}]}"
+    k=$((k + 1))
+  else
+    sleep 0.2
+  fi
 done
+# The end's figures after the last dialog has closed.
+while ((k < total)); do cycle "${dialogs[k % ${#dialogs[@]}]}"; k=$((k + 1)); done
 report "$(($(date +%s) - start))"
+echo "longrun: $cycles dialogs opened and closed, $failed failed to open or close"
 kill -TERM "$pid"; wait "$pid" || echo "longrun: exit code $?"
