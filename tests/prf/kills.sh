@@ -11,8 +11,8 @@ runs=${RUNS:-10}
 kill_at=${KILL_AT:-both}
 ini=$work/lodestat.ini
 exit_keys='^(window position|frame position|calibration value|cpu data|num cpu data|avg cpu total|user cpu total|avg cpu mult|num samples)$'
-# The Save writes its own record and the stored CPU display record, that one
-# unchanged: the run below changes only the title-bar flag's neighbour.
+# The Save writes its own record and the stored CPU display record; the runs
+# below change only the first, its 10 % marker.
 save_keys='^(disk display options|cpu display options)$'
 
 # In a session of its own, so one kill reaches the monitor and its helpers.
@@ -54,7 +54,6 @@ to_save() {
   read -r dx dy _ _ < <(geometry "$dlg")
   ten=$(dark 341 63) off=$(dark 341 82)
   shows="10 %: $ten dark pels, 25 %: $off, 33 %: $(dark 341 100)"
-  [ -n "${KILLS_SHOT:-}" ] && import -window root "$KILLS_SHOT"
   [ "$off" = "$(dark 341 100)" ] || return 1
   if [ "$1" = 1 ]; then [ "$ten" -gt "$off" ] || return 1; else [ "$ten" = "$off" ] || return 1; fi
   xdotool mousemove $((dx + 314)) $((dy + 347))
