@@ -70,22 +70,31 @@ marker_after() { [ "${1:48:8}" = 00000000 ] && echo 1 || echo 0; }
 
 # How long the writes take from SIGTERM, or the click on Save, to the last
 # one (the end of the process takes longer, its idle-class threads may wait
-# for a processor), so that kills fall before, between and after them.
-longest_exit=0 longest_save=0
-for _ in 1 2 3; do
+# for a processor). Kills fall within twice the median of five, so that they
+# fall before, between and after the writes; on a loaded machine the slowest
+# can take many times the usual.
+exit_took=() save_took=()
+for _ in 1 2 3 4 5; do
   start_group; wait_window Lodestat >/dev/null; sleep 1.1
   t0=$(now_ms); kill -TERM "$lodestat_pid"; wait_exit
-  took=$(($(written_ms) - t0)); [ "$took" -gt "$longest_exit" ] && longest_exit=$took
+  exit_took+=($(($(written_ms) - t0)))
   [ "$kill_at" = exit ] && continue
   old=$(key_hex "$ini" "disk display options")
   start_group; to_save "$(marker_after "$old")" || fail "the dialog did not show the 10 % marker flipped ($shows)"
   t0=$(now_ms); xdotool click 1
   for _ in $(seq 50); do [ "$(key_hex "$ini" "disk display options")" != "$old" ] && break; sleep 0.05; done
-  took=$(($(written_ms) - t0)); [ "$took" -gt "$longest_save" ] && longest_save=$took
+  save_took+=($(($(written_ms) - t0)))
   [ "$(key_hex "$ini" "disk display options")" != "$old" ] || fail "Save did not store the 10 % marker"
   kill -TERM "$lodestat_pid"; wait_exit
 done
-echo "the exit writes take up to $longest_exit ms, a Save up to $longest_save ms"
+# median MS...: the middle one.
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+span_exit=$((2 * $(median "${exit_took[@]}")))
+echo "the exit writes take ${exit_took[*]} ms; kills within $span_exit ms of SIGTERM"
+if [ "$kill_at" != exit ]; then
+  span_save=$((2 * $(median "${save_took[@]}")))
+  echo "a Save takes ${save_took[*]} ms; kills within $span_save ms of the click"
+fi
 
 
 declare -A changed_runs=()
@@ -99,7 +108,7 @@ for ((run = 1; run <= runs; run++)); do
   if [ "$what" = exit ]; then
     wait_window Lodestat >/dev/null  # the profile the last kill left loaded
     sleep 1.1
-    delay=$((RANDOM % (longest_exit + 1)))
+    delay=$((RANDOM % (span_exit + 1)))
   elif ! to_save "$(marker_after "$(key_hex "$ini" "disk display options")")"; then
     # Nothing stored yet: this run starts again.
     kill -KILL -- "-$lodestat_pid" 2>/dev/null || true
@@ -110,7 +119,7 @@ for ((run = 1; run <= runs; run++)); do
     [ "$redone" -le $((runs / 10 + 3)) ] || fail "the dialog showed the wrong markers $redone times"
     continue
   else
-    delay=$((RANDOM % (longest_save + 1)))
+    delay=$((RANDOM % (span_save + 1)))
   fi
   # The killer waits from before the SIGTERM or the click is sent, so that
   # short delays fall before the first write.
@@ -149,4 +158,4 @@ for what_count in $(printf '%s\n' "${!changed_runs[@]}" | tr ' ' : | sort -t: -k
   summary+=" ${what_count}:${changed_runs[${what_count/:/ }]}"
 done
 echo "kills: $runs runs, each profile whole; runs by writes and keys changed (writes:keys:runs):$summary"
-echo "kills: $redone Save runs started again, the dialog not showing the flipped marker"
+[ "$kill_at" = exit ] || echo "kills: $redone Save runs started again, the dialog not showing the flipped marker"
