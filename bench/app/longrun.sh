@@ -41,15 +41,58 @@ cycles=0 failed=0
 # shown TITLE: the id of the visible window titled TITLE, if any.
 shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 
+# others: the visible windows other than the frame and the root's.
+others() {
+  xdotool search --onlyvisible --name '.*' 2>/dev/null | while read -r w; do
+    [ "$w" = "$frame" ] || [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || echo "$w"
+  done
+}
+
+# close_window ID: closes a dialog with its Cancel, the product box with
+# Enter, anything else (the help window) with Esc.
+close_window() {
+  local name spec keys title cancel x y
+  name=$(xdotool getwindowname "$1" 2>/dev/null) || return 0
+  for spec in "${dialogs[@]}"; do
+    IFS='|' read -r keys title cancel <<<"$spec"
+    [ "$title" = "$name" ] || continue
+    if [ -n "$cancel" ]; then
+      read -r x y < <(xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+      set -- $cancel
+      xdotool mousemove $((x + $1)) $((y + $2)) click 1
+    else
+      xdotool windowfocus --sync "$1" 2>/dev/null || true
+      xdotool key --clearmodifiers Return
+    fi
+    return 0
+  done
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+}
+
+# settle: after a key lost or a click gone astray on a loaded machine, waits
+# for a late dialog and closes whatever it or the click opened, so the next
+# cycle starts from the frame alone again.
+settle() {
+  local w
+  sleep 3
+  for _ in 1 2 3 4 5; do
+    [ -z "$(others)" ] && return 0
+    for w in $(others); do close_window "$w"; sleep 0.5; done
+    sleep 2
+  done
+  echo "longrun: still open: $(for w in $(others); do xdotool getwindowname "$w"; done | paste -sd,)" >&2
+}
+
 # cycle SPEC: opens the dialog from the frame's menu and closes it; a dialog
-# that does not open or close within 5 s counts as failed.
+# that does not open or close within 10 s counts as failed.
 cycle() {
   local keys title cancel id x y
   IFS='|' read -r keys title cancel <<<"$1"
   xdotool windowfocus --sync "$frame" 2>/dev/null || xdotool windowfocus "$frame" 2>/dev/null || true
   xdotool key --clearmodifiers $keys
-  for _ in $(seq 50); do id=$(shown "$title"); [ -n "$id" ] && break; sleep 0.1; done
-  if [ -z "$id" ]; then failed=$((failed + 1)); echo "longrun: $title did not open" >&2; return 0; fi
+  for _ in $(seq 100); do id=$(shown "$title"); [ -n "$id" ] && break; sleep 0.1; done
+  if [ -z "$id" ]; then failed=$((failed + 1)); echo "longrun: $title did not open" >&2; settle; return 0; fi
   sleep 0.3
   if [ -n "$cancel" ]; then
     read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
@@ -59,10 +102,10 @@ cycle() {
     xdotool windowfocus --sync "$id" 2>/dev/null || true
     xdotool key --clearmodifiers Return
   fi
-  for _ in $(seq 50); do [ -z "$(shown "$title")" ] && break; sleep 0.1; done
-  if [ -n "$(shown "$title")" ]; then
+  for _ in $(seq 100); do [ -z "$(shown "$title")" ] && break; sleep 0.1; done
+  if [ -n "$(shown "$title")" ] || [ -n "$(others)" ]; then
     failed=$((failed + 1)); echo "longrun: $title did not close" >&2
-    xdotool windowfocus "$id" 2>/dev/null; xdotool key --clearmodifiers Return; sleep 1
+    settle
     return 0
   fi
   cycles=$((cycles + 1))
