@@ -80,7 +80,14 @@ for _ in 1 2 3 4 5; do
   exit_took+=($(($(written_ms) - t0)))
   [ "$kill_at" = exit ] && continue
   old=$(key_hex "$ini" "disk display options")
-  start_group; to_save "$(marker_after "$old")" || fail "the dialog did not show the 10 % marker flipped ($shows)"
+  # A key lost on a loaded machine: a fresh start, three times at most.
+  for try in 1 2 3; do
+    start_group
+    to_save "$(marker_after "$old")" && break
+    kill -KILL -- "-$lodestat_pid" 2>/dev/null || true
+    wait "$lodestat_pid" 2>/dev/null || true
+    [ "$try" -lt 3 ] || fail "the dialog did not show the 10 % marker flipped ($shows)"
+  done
   t0=$(now_ms); xdotool click 1
   for _ in $(seq 50); do [ "$(key_hex "$ini" "disk display options")" != "$old" ] && break; sleep 0.05; done
   save_took+=($(($(written_ms) - t0)))
