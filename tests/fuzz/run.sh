@@ -58,7 +58,7 @@ for fuzzer in "$build"/*_fuzz; do
   log=$build/$name.log
   if [ -n "${RUNS:-}" ]; then
     jobs=${JOBS:-4}
-    args=(-runs=$((RUNS / jobs)) -jobs="$jobs" -workers="$jobs")
+    args=(-runs=$(((RUNS + jobs - 1) / jobs)) -jobs="$jobs" -workers="$jobs")
   else
     args=(-max_total_time="$seconds")
   fi
