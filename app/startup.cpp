@@ -16,7 +16,6 @@
 #define FRAME_FLAGS                                                                                     \
   (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | \
    FCF_ICON)
-#define SAMPLER_STACK 4096
 
 void FailStartUp(ULONG messageId, BOOL withSystemError) {
   if (messageId != 0) ShowMessage(anchorBlock, HWND_DESKTOP, messageId, withSystemError, MB_OK | MB_ERROR, TRUE);
@@ -64,7 +63,7 @@ void StartUp(void) {
   ULONG failure = LoadSettings(anchorBlock);
   if (failure != 0) FailStartUp(failure, FALSE);
   TID samplerId;
-  if (DosCreateThread(&samplerId, SamplerThread, 0, 0, SAMPLER_STACK) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
+  if (StartSamplerThread(&samplerId) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
   CreateMainWindows();
   PlaceAndShowWindows();
   WinStartTimer(anchorBlock, clientWindow, TIMER_ID, 1000);
