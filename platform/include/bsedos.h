@@ -78,6 +78,9 @@ void DosExit(ULONG action, ULONG result);
 #define QSV_NUMPROCESSORS 26
 APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf);
 
+// The longest path the system handles, with its terminating zero.
+#define CCHMAXPATH 4096
+
 // Path search: current directory first (SEARCH_CUR_DIRECTORY), then the
 // directories of the named environment variable (SEARCH_ENVIRONMENT).
 #define SEARCH_PATH 0
