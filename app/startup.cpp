@@ -38,6 +38,7 @@ void CreateMainWindows(void) {
 }
 
 void PlaceAndShowWindows(void) {
+  FitPlacementsToScreen();
   WinSetWindowPos(frameWindow, HWND_TOP, framePosition.x, framePosition.y, framePosition.cx, framePosition.cy,
                   SWP_MOVE | SWP_SIZE);
   WinSetWindowPos(clientWindow, HWND_TOP, windowPosition.x, windowPosition.y, windowPosition.cx,
