@@ -6,6 +6,7 @@
 #include "client.h"
 #include "cputick.h"
 #include "help.h"
+#include "instance.h"
 #include "lodestat.h"
 #include "message.h"
 #include "profilekeys.h"
@@ -59,6 +60,7 @@ void StartUp(void) {
     DosBeep(60, 100);
     FailStartUp(0, FALSE);
   }
+  if (!ClaimInstance()) DeferToRunningInstance();
   if (!WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0))
     FailStartUp(MSG_INIT_FAILED, TRUE);
   ULONG failure = LoadSettings(anchorBlock);
