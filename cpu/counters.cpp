@@ -171,3 +171,11 @@ void SetIdlePriority(void) {
   DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, PRTYD_MINIMUM, 0);
   DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 1, 0);
 }
+
+void SetSamplerPriority(void) {
+  if (counterCount == 0) {
+    SetIdlePriority();
+    return;
+  }
+  DosSetPriority(PRTYS_THREAD, PRTYC_REGULAR, PRTYD_MINIMUM, 0);
+}

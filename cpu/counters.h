@@ -27,5 +27,10 @@ ULONG StartCounters(void);
 BOOL MeasureWindow(BOOL calibrating, ULONG* count);
 // The idle class at level 1, whatever the level was: the calling thread.
 void SetIdlePriority(void);
+// The sampler's own class once it has calibrated: idle when it counts
+// itself (no loop could be started), else regular, since it then only
+// opens windows and must see each one end in time also on a busy machine:
+// late, a window would look as if the process had stood still in it.
+void SetSamplerPriority(void);
 // Ends the loops and waits for them (tests only; the program never stops).
 void StopCounters(void);

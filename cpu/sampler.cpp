@@ -99,7 +99,7 @@ void RecalibrateIfAsked(void) {
   if (recalibrateRequest.load(std::memory_order_relaxed) == 0) return;
   SetCalibration(0);
   Calibrate();
-  SetIdlePriority();
+  SetSamplerPriority();
   recalibrateRequest.store(0, std::memory_order_relaxed);
   WinAlarm(HWND_DESKTOP, WA_NOTE);
 }
@@ -114,7 +114,7 @@ static void StartUp(void) {
   SeedIdleSlots();
   seedPending.store(0, std::memory_order_release);
   LoadAverages();
-  SetIdlePriority();
+  SetSamplerPriority();
 }
 
 void SamplerThread(ULONG param) {
