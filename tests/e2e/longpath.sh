@@ -6,7 +6,8 @@
 
 start
 press "$(wait_window "")" Return
-press "$(wait_window Lodestat)" alt+s x
+wait_window Lodestat >/dev/null
+kill -TERM "$lodestat_pid"
 wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
 
 deep=$work/$(printf 'x%.0s' $(seq 250))
