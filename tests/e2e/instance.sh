@@ -39,7 +39,7 @@ second_code=""
 second() {
   local dir=$1 display=${2:-$DISPLAY}
   second_code=0
-  (cd "$dir" && DISPLAY=$display LODESTAT_DRIVER=sdl exec timeout 10 "$LODESTAT" 2>"$work/second.err") ||
+  (cd "$dir" && DISPLAY=$display LODESTAT_DRIVER=x11 exec timeout 10 "$LODESTAT" 2>"$work/second.err") ||
     second_code=$?
   [ "$(wc -l <"$work/second.err")" -eq 1 ] && grep -q "Lodestat is already running" "$work/second.err" ||
     fail "the second start said: $(cat "$work/second.err")"
@@ -87,7 +87,7 @@ stop_helpers
 
 # Another scope runs beside it: its missing-profile notice comes up.
 mkdir "$work/scope"
-(cd "$work/scope" && LODESTAT_PIPE_SCOPE=$LODESTAT_PIPE_SCOPE-other LODESTAT_DRIVER=sdl exec "$LODESTAT" 2>/dev/null) &
+(cd "$work/scope" && LODESTAT_PIPE_SCOPE=$LODESTAT_PIPE_SCOPE-other LODESTAT_DRIVER=x11 exec "$LODESTAT" 2>/dev/null) &
 helpers+=($!)
 for _ in $(seq 100); do [ -e "$work/scope/lodestat.ini" ] || [ -n "$(find_window "")" ] && break; sleep 0.1; done
 [ -n "$(find_window "")" ] || fail "a Lodestat in another scope did not start"
