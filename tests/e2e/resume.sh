@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Stops and continues (SIGSTOP, SIGCONT) leave no false load: the samples
-# after them are no higher than those of the same run without the stops,
+# Stops and continues (SIGSTOP, SIGCONT) leave no false load: no sample
+# after them is higher than the highest of the same run without the stops,
 # plus 5 points (on an idle machine: none above 5 %). The run without the
 # stops, just before, keeps the test fair when other work loads the machine;
 # when even that reads more than 25 %, the machine is too busy and the test
@@ -15,21 +15,23 @@ kill -TERM "$lodestat_pid"
 wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 
-# mean N: the mean of the N newest stored samples, in hundredths of a percent.
-mean() {
-  local data index position sum=0
+# highest N: the highest of the N newest stored samples, in hundredths of a
+# percent.
+highest() {
+  local data index position sample top=0
   data=$(key_hex "$ini" "cpu data")
   index=$(le32 "$(key_hex "$ini" "num cpu data")")
   for k in $(seq 0 $(($1 - 1))); do
     position=$(((index - k + 1280) % 1280))
-    sum=$((sum + $(le32 "${data:$((position * 8)):8}") * 10000 / 65536))
+    sample=$(($(le32 "${data:$((position * 8)):8}") * 10000 / 65536))
+    [ "$sample" -gt "$top" ] && top=$sample
   done
-  echo $((sum / $1))
+  echo "$top"
 }
 
 # run STOPS: a run of 8 seconds, then (with STOPS 1) three stops of 3 seconds
-# a little over a second apart, then 3 seconds; the mean of the samples of
-# those last 3 seconds, whose eight-second load covers all three stops.
+# a little over a second apart, then 3 seconds; the highest sample of those
+# last 3 seconds, whose eight-second load covers all three stops.
 # With STOPS 0 the run sleeps where the other stops.
 run() {
   start
@@ -44,7 +46,7 @@ run() {
   sleep 3
   kill -TERM "$lodestat_pid"
   wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
-  mean 3
+  highest 3
 }
 quiet=$(run 0)
 [ "$quiet" -gt 2500 ] && { echo "the machine reads $quiet without a stop: too busy to judge"; exit 77; }
