@@ -104,6 +104,16 @@ void RecalibrateIfAsked(void) {
   WinAlarm(HWND_DESKTOP, WA_NOTE);
 }
 
+// A window the process stood still in counts neither for the slots nor for
+// the average; a requested recalibration is honoured after it all the same.
+void MeasureSecond(void) {
+  ULONG count;
+  BOOL kept = MeasureWindow(FALSE, &count);
+  if (kept) TakeSecond(count);
+  RecalibrateIfAsked();
+  if (kept) AddToAverage(count);
+}
+
 static void StartUp(void) {
   StartCounters();
   if (calibration.load(std::memory_order_relaxed) == 0) {
@@ -121,13 +131,7 @@ void SamplerThread(ULONG param) {
   stopSampler.store(0, std::memory_order_relaxed);
   samplerRunning.store(1, std::memory_order_release);
   StartUp();
-  while (stopSampler.load(std::memory_order_relaxed) == 0) {
-    ULONG count;
-    BOOL kept = MeasureWindow(FALSE, &count);
-    if (kept) TakeSecond(count);
-    RecalibrateIfAsked();
-    if (kept) AddToAverage(count);
-  }
+  while (stopSampler.load(std::memory_order_relaxed) == 0) MeasureSecond();
   StopCounters();
   samplerRunning.store(0, std::memory_order_release);
 }

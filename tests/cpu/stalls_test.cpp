@@ -78,22 +78,32 @@ void StopOnce() {
   if (readsBeforeStop.fetch_sub(1) == 1) dos::testing::AdvanceClock(stopLength.load());
 }
 
+// A second whose window stood still leaves the slots and the average as
+// they were; shorter stops count, as a busy machine would.
 TEST_F(Stalls, AWindowThatStoodStillIsDropped) {
   struct {
     ULONG stopMs;
     BOOL kept;
   } cases[] = {{0, TRUE}, {300, TRUE}, {1200, FALSE}, {10000, FALSE}};
+  calibration.store(0xFFFFFFFF);  // no growth in the way
+  calibrationCopy.store(4294967295.0);
   dos::testing::OnVirtualRead(StopOnce);
   for (BOOL withLoops : {TRUE, FALSE}) {
     if (withLoops) {
       ASSERT_GE(StartCounters(), 1u);
     }
     for (const auto& c : cases) {
+      for (ULONG& slot : idleSlots) slot = 0;
+      slotIndex = 0;
+      idleSum.store(0);
+      ResetAverages();
       stopLength.store(c.stopMs);
       readsBeforeStop.store(c.stopMs == 0 ? 0 : kIdleSecond / 2);
-      ULONG count = 0;
-      EXPECT_EQ(MeasureWindow(FALSE, &count), c.kept) << "stop " << c.stopMs << " ms, loops " << withLoops;
-      EXPECT_GT(count, 0u);
+      MeasureSecond();
+      const char* what = withLoops ? "on the loops" : "on the sampler's own processor";
+      EXPECT_EQ(idleSum.load() != 0, c.kept) << "stop " << c.stopMs << " ms, " << what;
+      EXPECT_EQ(sampleCount.load(), c.kept ? 1u : 0u) << "stop " << c.stopMs << " ms, " << what;
+      EXPECT_EQ(slotIndex, c.kept ? 1u : 0u) << "stop " << c.stopMs << " ms, " << what;
     }
     if (withLoops) StopCounters();
   }
