@@ -9,9 +9,10 @@ static LONG Fit(LONG value, LONG low, LONG high) {
   return value < low ? low : value;
 }
 
-// The frame keeps at least its smallest size and its screen; across, at
-// least that smallest width stays on the screen, and its top edge with the
-// whole title bar below it always does.
+// The frame keeps at least its smallest size and its screen; its top edge
+// with the whole title bar below it stays on the screen, and across, at
+// least the smallest width and one more title bar's height: past the
+// buttons at either end, a piece of the title bar to drag it back by.
 static void FitFrame(void) {
   LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
@@ -21,7 +22,8 @@ static void FitFrame(void) {
   LONG smallest = 2 * cyTitle + 2 * cxBorder;
   framePosition.cx = Fit(framePosition.cx, smallest, cxScreen);
   framePosition.cy = Fit(framePosition.cy, smallest, cyScreen);
-  framePosition.x = Fit(framePosition.x, smallest - framePosition.cx, cxScreen - smallest);
+  LONG shown = Fit(smallest + cyTitle, 0, framePosition.cx);
+  framePosition.x = Fit(framePosition.x, shown - framePosition.cx, cxScreen - shown);
   framePosition.y = Fit(framePosition.y, cyTitle + cyBorder - framePosition.cy, cyScreen - framePosition.cy);
 }
 

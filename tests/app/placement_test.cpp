@@ -34,6 +34,7 @@ class PlacementTest : public ProgramTest {
 TEST_F(PlacementTest, StoredPlacementsComeUpOnTheScreen) {
   const LONG cxScreen = Sys(SV_CXSCREEN), cyScreen = Sys(SV_CYSCREEN);
   const LONG smallest = 2 * Sys(SV_CYTITLEBAR) + 2 * Sys(SV_CXSIZEBORDER);
+  const LONG shown = smallest + Sys(SV_CYTITLEBAR);  // across, at either side
   const LONG lowestY = Sys(SV_CYTITLEBAR) + Sys(SV_CYSIZEBORDER);
   struct {
     const char* what;
@@ -43,9 +44,9 @@ TEST_F(PlacementTest, StoredPlacementsComeUpOnTheScreen) {
       {"on the screen", 2, 2, 320, 512, 2, 2, 320, 512},
       {"huge", 0, 0, 100000, 100000, 0, 0, cxScreen, cyScreen},
       {"largest", 0, 0, INT_MAX, INT_MAX, 0, 0, cxScreen, cyScreen},
-      {"right of the screen", 3000, 100, 320, 512, cxScreen - smallest, 100, 320, 512},
+      {"right of the screen", 3000, 100, 320, 512, cxScreen - shown, 100, 320, 512},
       {"above the screen", 100, 2000, 320, 512, 100, cyScreen - 512, 320, 512},
-      {"far left and below", -5000, -5000, 320, 512, smallest - 320, lowestY - 512, 320, 512},
+      {"far left and below", -5000, -5000, 320, 512, shown - 320, lowestY - 512, 320, 512},
       {"negative size", 10, 10, -50, 0, 10, 10, smallest, smallest},
       {"smallest values", INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, lowestY - smallest, smallest, smallest},
   };
