@@ -24,10 +24,15 @@ read -r fx fy fw fh < <(geometry "$frame")
 title=("$((fx + fw / 2))" "$((fy + 8))")
 [ "$(pixel "${title[@]}")" = "0,0,128" ] || fail "no active title bar to begin with"
 
-# cover: another program's window over the whole frame.
+# cover: another program's window over the whole frame; under a window
+# manager an ordinary one, with room for the manager's title bar above.
 cover() {
   stop_helpers
-  "$XCOVER" $((fx - 10)) $((fy - 10)) $((fw + 20)) $((fh + 20)) 0x10c020 >"$work/cover" &
+  if window_manager; then
+    "$XCOVER" $((fx - 10)) $((fy - 60)) $((fw + 20)) $((fh + 70)) 0x10c020 managed >"$work/cover" &
+  else
+    "$XCOVER" $((fx - 10)) $((fy - 10)) $((fw + 20)) $((fh + 20)) 0x10c020 >"$work/cover" &
+  fi
   helpers+=($!)
   for _ in $(seq 50); do grep -q ready "$work/cover" 2>/dev/null && break; sleep 0.1; done
   sleep 0.3
