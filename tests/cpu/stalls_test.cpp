@@ -68,6 +68,36 @@ TEST_F(Stalls, FirstTickWaitsForTheSeededSlots) {
   EXPECT_NEAR((double)first, 32768.0, 3000.0);
 }
 
+// The same without the race: a sampler that has not reached its seeding
+// after a long moment still holds the tick back, and the tick then takes
+// the seeded sum.
+TEST_F(Stalls, TickWaitsForASlowSeeding) {
+  const ULONG stored = 8 * 2 * kIdleSecond;
+  calibration.store(stored);
+  calibrationCopy.store((double)stored);
+  for (ULONG back = 1; back <= 8; back++) LoadHistory.samples[HISTORY_SIZE - back].store(32768);
+  CpuDisplayOptions.cpuUpdateSeconds = 1;
+  graphWidth = 1;
+  peakLoad = 0;
+  dos::testing::SetSleepMode(dos::testing::SleepMode::Advance);
+  idleSum.store(0);
+  seedPending.store(1);  // as from the sampler's creation
+  cpuTickCount = 3601;
+  std::atomic<bool> ticked{false};
+  std::thread tick([&] {
+    CpuTick(NULLHANDLE);
+    ticked.store(true);
+  });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(ticked.load()) << "the tick did not wait for the seeding";
+  EXPECT_EQ(LoadHistory.historyIndex.load(), 0u);
+  SeedIdleSlots();
+  seedPending.store(0, std::memory_order_release);
+  tick.join();
+  EXPECT_EQ(LoadHistory.historyIndex.load(), 1u);
+  EXPECT_NEAR((double)LoadHistory.samples[0].load(), 32768.0, 3000.0);
+}
+
 std::atomic<ULONG> readsBeforeStop;
 std::atomic<ULONG> stopLength;
 // At the chosen read, half way through a window, the counter jumps on, as it
