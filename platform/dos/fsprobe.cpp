@@ -2,7 +2,6 @@
 // file system is gone would otherwise answer for the file system beneath.
 #include "dos/fsprobe.h"
 
-#include <blkid.h>
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -14,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "dos/blkid.h"
 #include "dos/testing.h"
 
 namespace dos {
@@ -81,16 +81,18 @@ std::string LinkTo(const char* dir, const std::string& device) {
 }
 
 bool ProbeWithBlkid(const std::string& device, Probe* probe) {
-  blkid_probe pr = blkid_new_probe_from_filename(device.c_str());
+  const BlkidCalls* blkid = Blkid();
+  if (blkid == nullptr) return false;
+  blkid_probe pr = blkid->newProbeFromFilename(device.c_str());
   if (pr == nullptr) return false;  // not permitted as a normal user
-  blkid_probe_enable_superblocks(pr, 1);
-  blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
-  if (blkid_do_safeprobe(pr) == 0) {
+  blkid->probeEnableSuperblocks(pr, 1);
+  blkid->probeSetSuperblocksFlags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
+  if (blkid->doSafeprobe(pr) == 0) {
     const char* value = nullptr;
-    if (blkid_probe_lookup_value(pr, "LABEL", &value, nullptr) == 0) probe->label = value;
-    if (blkid_probe_lookup_value(pr, "UUID", &value, nullptr) == 0) probe->uuid = value;
+    if (blkid->probeLookupValue(pr, "LABEL", &value, nullptr) == 0) probe->label = value;
+    if (blkid->probeLookupValue(pr, "UUID", &value, nullptr) == 0) probe->uuid = value;
   }
-  blkid_free_probe(pr);
+  blkid->freeProbe(pr);
   return true;
 }
 

@@ -46,6 +46,7 @@ deb=$(ls "$work"/package/lodestat_*.deb)
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' ./usr/bin/lodestat$' "$work/contents" || fail "the package holds no /usr/bin/lodestat"
 dpkg-deb -f "$deb" Depends | grep -q 'libx11-6' || fail "dependencies not computed: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q "libblkid1" || fail "libblkid1, opened at run time, not among the dependencies"
 if command -v lintian >/dev/null; then
   lintian --allow-root --fail-on error,warning "$deb" || fail "lintian"
 fi
