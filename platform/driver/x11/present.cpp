@@ -2,9 +2,11 @@
 // XShmPutImage from a shared segment the size of the window, or through
 // XPutImage where MIT-SHM cannot attach (a remote display). When the
 // server's pel format is the core's, XPutImage reads the caller's pels in
-// place; otherwise each pel is converted. A present that comes while the
-// server still reads the segment goes by XPutImage too, rather than waiting
-// a round trip for the segment: the first paint is a dozen presents in a row.
+// place; otherwise each pel is converted. A small present that comes while
+// the server still reads the segment goes by XPutImage too, rather than
+// waiting a round trip for the segment: the first paint is a title bar, a
+// menu, buttons and borders presented in a row. A large one waits: through
+// the socket it would wait more, for the server to drain it.
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -16,6 +18,10 @@
 
 namespace driver::x11 {
 namespace {
+
+// What the socket takes without the server running first (a local
+// socket buffers a few hundred KiB).
+constexpr size_t kSocketPels = 16384;
 
 bool SameFormat(const XImage* image) {
   const Visual* v = X().visual;
@@ -157,13 +163,14 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
     XFlush(X().display);
     return;
   }
-  if (n->shmBusy) {
+  if (n->shmBusy && size_t(w) * size_t(dh) <= kSocketPels) {
     // Whole rows: Xlib sends those from the caller's pels as they are, where
     // a narrower rectangle would be copied into a scratch buffer it keeps.
     PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
     XFlush(X().display);
     return;
   }
+  AwaitShm(*n);
   CopyRows(n->image, pixels, pitch, dx, dy, dw, dh);
   XShmPutImage(X().display, n->xid, DefaultGC(X().display, X().screen), n->image, dx, dy, dx, dy, unsigned(dw),
                unsigned(dh), True);
