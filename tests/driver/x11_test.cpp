@@ -25,6 +25,7 @@ constexpr driver::EventType kExpose = driver::EventType::Expose;
 #include <cstring>
 #include <string>
 #include <thread>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -235,6 +236,33 @@ TEST_F(X11Driver, PresentsInARowLandInOrder) {
   EXPECT_EQ(Pel(w, 38, 22), 0xFF00FFu);
   EXPECT_EQ(Pel(w, 9, 12), 0xFF0000u);
   EXPECT_EQ(Pel(w, 25, 23), 0xFF0000u);
+  ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
+}
+
+// Resident KiB of this process's System V shared segments.
+long SharedSegmentKib() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inSegment = false;
+  long kib = 0;
+  while (std::getline(smaps, line)) {
+    size_t space = line.find(' ');
+    if (space != std::string::npos && line.substr(0, space).find('-') != std::string::npos) {
+      inSegment = line.find("/SYSV") != std::string::npos;
+    } else if (inSegment && line.rfind("Rss:", 0) == 0) {
+      kib += std::stol(line.substr(4));
+    }
+  }
+  return kib;
+}
+
+// Between presents the segment a window presents through holds no pages.
+TEST_F(X11Driver, TheSharedSegmentHoldsNoPagesWhileWaiting) {
+  ::Window w = Shown(1, 40, 30, "idle segment");
+  ASSERT_NE(w, 0u);
+  d.present(1, image.data(), kW, kH, kW, 0, 0, kW, kH);
+  Pump(100);
+  EXPECT_EQ(SharedSegmentKib(), 0);
   ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
 }
 

@@ -79,6 +79,7 @@ void AwaitShm(Native& n) {
   while (XCheckTypedWindowEvent(X().display, n.xid, ShmCompletionType(), &e)) {
   }
   n.shmBusy = false;
+  n.shmHeld = true;
 }
 
 void CopyRows(XImage* image, const uint32_t* pixels, int32_t pitch, int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
@@ -180,15 +181,23 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
 
 int ShmCompletionType() { return X().shm ? XShmGetEventBase(X().display) + ShmCompletion : 0; }
 
-// Once the server has read the segment, its pages go back to the system: the
-// segment only carries pels to the server, and a gauge presents once a
-// second. The next present faults in what it writes.
 void ShmCompleted(const XEvent& e) {
   auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
   Native* n = Find(IdOf(done.drawable));
   if (!n || !n->shmBusy || !n->image) return;
   n->shmBusy = false;
-  madvise(n->image->data, size_t(n->image->bytes_per_line) * size_t(n->image->height), MADV_REMOVE);
+  n->shmHeld = true;
+}
+
+// Once the server has read a segment and the program waits, its pages go
+// back to the system: the segment only carries pels to the server, and a
+// gauge presents once a second. The next present faults in what it writes.
+void ReleaseReadSegments() {
+  for (auto& [id, n] : X().windows) {
+    if (!n.shmHeld || n.shmBusy || !n.image) continue;
+    n.shmHeld = false;
+    madvise(n.image->data, size_t(n.image->bytes_per_line) * size_t(n.image->height), MADV_REMOVE);
+  }
 }
 
 }  // namespace driver::x11
