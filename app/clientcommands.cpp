@@ -2,6 +2,11 @@
 // the client then repaints what the dialog may have changed.
 #include "client.h"
 #include "clientparts.h"
+#include "colors.h"
+#include "diskdisplay.h"
+#include "disksettings.h"
+#include "cpudisplay.h"
+#include "cpusettings.h"
 #include "help.h"
 #include "lodestat.h"
 #include "productinfo.h"
@@ -17,11 +22,11 @@ typedef struct _CLIENTCOMMAND {
 } CLIENTCOMMAND;
 
 static const CLIENTCOMMAND commands[] = {
-    {IDM_DISKDISPLAY, IDD_DISKDISPLAY, NULL, AFTER_DISKS},
-    {IDM_DISKSETTINGS, IDD_DISKSETTINGS, NULL, AFTER_DISKS | AFTER_ALL | AFTER_POLL},
-    {IDM_CPUSETTINGS, IDD_CPUSETTINGS, NULL, AFTER_ALL},
-    {IDM_COLORS, IDD_COLORS, NULL, AFTER_DISKS | AFTER_ALL},
-    {IDM_CPUDISPLAY, IDD_CPUDISPLAY, NULL, AFTER_ALL},
+    {IDM_DISKDISPLAY, IDD_DISKDISPLAY, DiskDisplayDlgProc, AFTER_DISKS},
+    {IDM_DISKSETTINGS, IDD_DISKSETTINGS, DiskSettingsDlgProc, AFTER_DISKS | AFTER_ALL | AFTER_POLL},
+    {IDM_CPUSETTINGS, IDD_CPUSETTINGS, CpuSettingsDlgProc, AFTER_ALL},
+    {IDM_COLORS, IDD_COLORS, ColorsDlgProc, AFTER_DISKS | AFTER_ALL},
+    {IDM_CPUDISPLAY, IDD_CPUDISPLAY, CpuDisplayDlgProc, AFTER_ALL},
 };
 
 static void RunSettingsDialog(HWND hwnd, const CLIENTCOMMAND* command) {

@@ -26,7 +26,7 @@ CHAR profilePath[256];
 
 static const COLORTABLE defaultColors = {1, 9, 2, 0, 6, 5, 4};
 static const DISKDISPLAYOPTIONS defaultDiskDisplay = {180, 43008, 61952, 0, 0, 0, {0, 0, 0, 0, 1, 0, 0, 1}};
-static const CPUDISPLAYOPTIONS defaultCpuDisplay = {5, {0, 1, 0, 0, 1}, 1, 0, 0};
+const CPUDISPLAYOPTIONS defaultCpuDisplay = {5, {0, 1, 0, 0, 1}, 1, 0, 0};
 
 #define SIZE_PERCENT_DEFAULT 43254
 #define USER_LOAD_DEFAULT 5120

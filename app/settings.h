@@ -70,6 +70,8 @@ extern HINI profileHandle;
 extern CHAR profilePath[256];
 
 extern const LONG Palette[16];
+// The first-start CPU display record.
+extern const CPUDISPLAYOPTIONS defaultCpuDisplay;
 
 ULONG PercentToLoadUnit(ULONG percent);
 ULONG LoadUnitToPercent(ULONG loadUnit);

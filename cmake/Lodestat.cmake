@@ -12,6 +12,9 @@ function(lodestat_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # Tests may reach the platform modules' test hooks as "dos/testing.h" and the like.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/platform)
+  if(COMMAND lodestat_fsprobe_beside)
+    lodestat_fsprobe_beside(${name})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "LODESTAT_DRIVER=headless;LODESTAT_SOURCE_DIR=${PROJECT_SOURCE_DIR};LODESTAT_BINARY_DIR=${PROJECT_BINARY_DIR}"

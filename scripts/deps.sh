@@ -6,7 +6,8 @@ packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxfixes-dev 
   libblkid-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool imagemagick x11-utils openbox
-    desktop-file-utils appstream mandoc man-db lintian dpkg-dev file)
+    desktop-file-utils appstream mandoc man-db lintian dpkg-dev file
+    fuse3 libfuse3-dev e2fsprogs mount)
 fi
 if [ "${1:-}" = "--bench" ]; then
   packages+=(xvfb xdotool x11-utils xosview xfonts-base)

@@ -1,13 +1,19 @@
 // One PollDisks over 24 mounted drives (C: is the root file system, D: to Z:
 // are real directories under a temporary folder, each its own device in the
-// injected mount table, so every poll runs 24 real statvfs calls), and one full
-// DrawDiskBars of a 1280 x 1024 pane with 24 bars, letters and markers.
+// injected mount table, so every poll runs 24 real statvfs calls in the
+// file-system helper process), the same 24 statvfs calls made here directly
+// as the reference, one allocation query through the helper against one
+// statvfs, and one full DrawDiskBars of a 1280 x 1024 pane with 24 bars,
+// letters and markers.
 #include <benchmark/benchmark.h>
+#include <os2.h>
+#include <sys/statvfs.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "disk/drivetable.h"
 #include "support/memoryps.h"
@@ -28,11 +34,21 @@ std::string MakeMounts(const std::string& root) {
   return mountinfo;
 }
 
+// The 23 directories that stand for D: to Z:, removed at the end.
+struct BenchDrives {
+  std::string root;
+  BenchDrives() {
+    char pattern[] = "/tmp/lodestat-disk-bench-XXXXXX";
+    root = mkdtemp(pattern);
+    for (int i = 0; i < 23; i++) std::filesystem::create_directories(Dir(i));
+  }
+  ~BenchDrives() { std::filesystem::remove_all(root); }
+  std::string Dir(int i) const { return root + "/d" + std::to_string(10 + i); }
+};
+
 void BM_PollDisks24(benchmark::State& state) {
-  char pattern[] = "/tmp/lodestat-disk-bench-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  for (int i = 0; i < 23; i++) std::filesystem::create_directories(root + "/d" + std::to_string(10 + i));
-  dos::testing::SetMounts({MakeMounts(root), {}, {}});
+  BenchDrives drives;
+  dos::testing::SetMounts({MakeMounts(drives.root), {}, {}});
   ResetDisks();
   DetectDrives();
   PollDisks(NULLHANDLE);
@@ -43,9 +59,40 @@ void BM_PollDisks24(benchmark::State& state) {
     benchmark::DoNotOptimize(totalSizeKiB);
   }
   dos::testing::UseSystemMounts();
-  std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_PollDisks24)->Unit(benchmark::kMicrosecond);
+
+// The reference: the poll's 24 statvfs calls made in this process.
+void BM_Statvfs24Here(benchmark::State& state) {
+  BenchDrives drives;
+  std::vector<std::string> points = {"/"};
+  for (int i = 0; i < 23; i++) points.push_back(drives.Dir(i));
+  for (auto _ : state) {
+    for (const std::string& point : points) {
+      struct statvfs st;
+      benchmark::DoNotOptimize(statvfs(point.c_str(), &st));
+    }
+  }
+}
+BENCHMARK(BM_Statvfs24Here)->Unit(benchmark::kMicrosecond);
+
+// One allocation query of C: (the root file system) through the helper.
+void BM_QueryFSInfoRoot(benchmark::State& state) {
+  dos::testing::UseSystemMounts();
+  FSALLOCATE alloc;
+  if (DosQueryFSInfo(3, FSIL_ALLOC, &alloc, sizeof alloc) != NO_ERROR) state.SkipWithError("C: did not answer");
+  for (auto _ : state) benchmark::DoNotOptimize(DosQueryFSInfo(3, FSIL_ALLOC, &alloc, sizeof alloc));
+}
+BENCHMARK(BM_QueryFSInfoRoot)->Unit(benchmark::kMicrosecond);
+
+// The reference: statvfs("/") in this process.
+void BM_StatvfsRootHere(benchmark::State& state) {
+  for (auto _ : state) {
+    struct statvfs st;
+    benchmark::DoNotOptimize(statvfs("/", &st));
+  }
+}
+BENCHMARK(BM_StatvfsRootHere)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawDiskBars1280x1024(benchmark::State& state) {
   ResetDisks();

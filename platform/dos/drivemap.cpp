@@ -90,9 +90,13 @@ std::string ReadFile(const char* path) {
   return text;
 }
 
+// What the kernel already knows, never asking the file system: a mount
+// point whose server is dead must not hold up the start. AT_NO_AUTOMOUNT:
+// looking must not mount anything.
 bool IsFileOnDisk(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  struct statx st;
+  if (statx(AT_FDCWD, path.c_str(), AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0) return false;
+  return (st.stx_mask & STATX_TYPE) && !S_ISDIR(st.stx_mode);
 }
 
 DriveMap SystemDriveMap() {

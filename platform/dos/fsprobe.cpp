@@ -1,28 +1,26 @@
-// Probing a drive. The mount is looked up again first: a mount point whose
-// file system is gone would otherwise answer for the file system beneath.
+// Probing a drive. The mount is looked up again first, here, from the mount
+// table (which never waits for a file system): a mount point whose file
+// system is gone would otherwise answer for the file system beneath.
+// Everything that touches the file system itself happens in the helper.
 #include "dos/fsprobe.h"
 
-#include <dirent.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/statvfs.h>
-
 #include <cerrno>
-#include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
 
-#include "dos/blkid.h"
+#include "dos/fshelper.h"
 #include "dos/testing.h"
 
 namespace dos {
 namespace {
 
+using fsprotocol::Answer;
+using fsprotocol::Request;
+
 struct Injected {
   std::mutex mutex;
-  std::condition_variable released;
-  uint64_t releases = 0;
   std::map<ULONG, testing::FsAnswer> answers;
 };
 
@@ -33,83 +31,41 @@ Injected& TheInjected() {
 
 std::optional<testing::FsAnswer> InjectedAnswer(ULONG drive) {
   Injected& injected = TheInjected();
-  std::unique_lock lock(injected.mutex);
+  std::lock_guard lock(injected.mutex);
   auto it = injected.answers.find(drive);
   if (it == injected.answers.end()) return std::nullopt;
-  if (it->second.hang) {
-    uint64_t seen = injected.releases;
-    injected.released.wait(lock, [&] { return injected.releases != seen; });
-    it = injected.answers.find(drive);
-    if (it == injected.answers.end()) return std::nullopt;
-  }
   return it->second;
 }
 
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+template <size_t N>
+void CopyText(char (&to)[N], const std::string& from) {
+  std::snprintf(to, N, "%s", from.c_str());
 }
 
-// udev writes unusual characters of a label as \xHH.
-std::string UnescapeUdev(const std::string& name) {
-  std::string out;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
-      out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
-      i += 3;
-    } else {
-      out += name[i];
-    }
-  }
-  return out;
+void Script(const testing::FsAnswer& given, Request* request) {
+  Answer& script = request->script;
+  request->scripted = 1;
+  request->hang = given.hang;
+  script.error = given.error;
+  script.frsize = given.unitBytes;
+  script.blocks = given.units;
+  script.bavail = given.unitsFree;
+  script.bfree = given.unitsFreeToRoot.value_or(given.unitsFree);
+  CopyText(script.label, given.label);
+  CopyText(script.uuid, given.uuid);
 }
 
-// The name of the link in `dir` that points at `device`.
-std::string LinkTo(const char* dir, const std::string& device) {
-  std::string found;
-  if (DIR* listing = opendir(dir)) {
-    while (dirent* item = readdir(listing)) {
-      if (item->d_name[0] == '.') continue;
-      if (RealPath(std::string(dir) + "/" + item->d_name) == device) {
-        found = UnescapeUdev(item->d_name);
-        break;
-      }
-    }
-    closedir(listing);
-  }
-  return found;
-}
-
-bool ProbeWithBlkid(const std::string& device, Probe* probe) {
-  const BlkidCalls* blkid = Blkid();
-  if (blkid == nullptr) return false;
-  blkid_probe pr = blkid->newProbeFromFilename(device.c_str());
-  if (pr == nullptr) return false;  // not permitted as a normal user
-  blkid->probeEnableSuperblocks(pr, 1);
-  blkid->probeSetSuperblocksFlags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
-  if (blkid->doSafeprobe(pr) == 0) {
-    const char* value = nullptr;
-    if (blkid->probeLookupValue(pr, "LABEL", &value, nullptr) == 0) probe->label = value;
-    if (blkid->probeLookupValue(pr, "UUID", &value, nullptr) == 0) probe->uuid = value;
-  }
-  blkid->freeProbe(pr);
-  return true;
-}
-
-void ProbeVolume(const MountEntry& mount, Probe* probe) {
-  std::string device = mount.source.rfind("/dev/", 0) == 0 ? RealPath(mount.source) : std::string();
-  if (device.empty()) return;  // shares and pseudo devices have no label
-  if (ProbeWithBlkid(device, probe)) return;
-  probe->label = LinkTo("/dev/disk/by-label", device);
-  probe->uuid = LinkTo("/dev/disk/by-uuid", device);
-}
-
-void FromStatvfs(const struct statvfs& st, Probe* probe) {
-  probe->unitBytes = st.f_frsize ? st.f_frsize : st.f_bsize;
-  probe->units = st.f_blocks;
-  // What a user may still write, as the figure a person calls free.
-  probe->unitsFree = st.f_bavail;
-  probe->fsid = static_cast<ULONG>(st.f_fsid);
+Probe FromAnswer(const Answer& answer) {
+  Probe probe;
+  probe.rc = answer.error ? ErrorFromErrno(answer.error) : NO_ERROR;
+  probe.unitBytes = answer.frsize;
+  probe.blocks = answer.blocks;
+  probe.bfree = answer.bfree;
+  probe.bavail = answer.bavail;
+  probe.fsid = static_cast<ULONG>(answer.fsid);
+  probe.label = answer.label;
+  probe.uuid = answer.uuid;
+  return probe;
 }
 
 }  // namespace
@@ -125,31 +81,34 @@ Probe ProbeDrive(ULONG drive, const Drive& entry, bool volume) {
     probe.rc = ERROR_NOT_READY;  // medium out, share unmounted
     return probe;
   }
-  if (std::optional<testing::FsAnswer> answer = InjectedAnswer(drive)) {
-    probe.rc = answer->error ? ErrorFromErrno(answer->error) : NO_ERROR;
-    probe.unitBytes = answer->unitBytes;
-    probe.units = answer->units;
-    probe.unitsFree = answer->unitsFree;
-    probe.label = answer->label;
-    probe.uuid = answer->uuid;
+  static Request request;  // 8 KiB of paths: not on the stack of every caller
+  static std::mutex requestMutex;
+  std::lock_guard lock(requestMutex);
+  request = Request{};
+  request.version = fsprotocol::kVersion;
+  request.volume = volume;
+  if (mount.mountPoint.size() >= sizeof request.mountPoint || mount.source.size() >= sizeof request.device) {
+    probe.rc = ERROR_NOT_READY;
     return probe;
   }
-  struct statvfs st;
-  if (statvfs(mount.mountPoint.c_str(), &st) != 0) {
-    probe.rc = ErrorFromErrno(errno);
+  CopyText(request.mountPoint, mount.mountPoint);
+  if (mount.source.rfind("/dev/", 0) == 0) CopyText(request.device, mount.source);
+  if (std::optional<testing::FsAnswer> given = InjectedAnswer(drive)) Script(*given, &request);
+  Answer answer;
+  if (APIRET rc = AskFsHelper(drive, request, &answer)) {
+    probe.rc = rc;
     return probe;
   }
-  FromStatvfs(st, &probe);
-  if (volume) ProbeVolume(mount, &probe);
-  return probe;
+  return FromAnswer(answer);
 }
 
 void ClearFsAnswers() {
   Injected& injected = TheInjected();
-  std::lock_guard lock(injected.mutex);
-  injected.answers.clear();
-  ++injected.releases;
-  injected.released.notify_all();
+  {
+    std::lock_guard lock(injected.mutex);
+    injected.answers.clear();
+  }
+  ReleaseHelperHangs();
 }
 
 namespace testing {
@@ -162,10 +121,11 @@ void SetFsAnswer(ULONG drive, const FsAnswer& answer) {
 
 void ReleaseHangs() {
   Injected& injected = TheInjected();
-  std::lock_guard lock(injected.mutex);
-  for (auto& [drive, answer] : injected.answers) answer.hang = false;
-  ++injected.releases;
-  injected.released.notify_all();
+  {
+    std::lock_guard lock(injected.mutex);
+    for (auto& [drive, answer] : injected.answers) answer.hang = false;
+  }
+  ReleaseHelperHangs();
 }
 
 }  // namespace testing

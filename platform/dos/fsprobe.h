@@ -1,6 +1,6 @@
 // What a drive's file system says: allocation figures from statvfs, label
-// and UUID from libblkid, or a test's injected answer. A probe may block
-// (a dead server); callers run it on the drive's worker.
+// and UUID from libblkid, asked of the helper process; or a test's injected
+// answer, which goes through the helper all the same.
 #pragma once
 #include <os2.h>
 
@@ -13,7 +13,8 @@ namespace dos {
 
 struct Probe {
   APIRET rc = NO_ERROR;
-  uint64_t unitBytes = 0, units = 0, unitsFree = 0;
+  uint64_t unitBytes = 0;                     // f_frsize
+  uint64_t blocks = 0, bfree = 0, bavail = 0;  // as statvfs gave them
   ULONG fsid = 0;
   std::string label, uuid;
 };

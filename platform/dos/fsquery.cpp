@@ -9,7 +9,6 @@
 #include <string>
 
 #include "dos/fsprobe.h"
-#include "dos/fsworker.h"
 #include "dos/testing.h"
 
 namespace dos {
@@ -20,26 +19,50 @@ constexpr size_t kLabelMax = 11;
 
 std::atomic<ULONG> flagsAtLastQuery{FERR_ENABLEHARDERR};
 
-// The 32-bit fields must hold the truth of any volume: the unit grows by
-// powers of two until the unit count fits (16 TiB of 4-KiB blocks are 2^31
-// units of 8 KiB). Sizes stay exact unless a halving drops an odd unit.
+struct DfCount {
+  uint64_t units, available;
+};
+
+// Counted as df counts Use%: the size is what is used plus what an ordinary
+// user may still write, so the blocks kept for root are neither. Some
+// network and FUSE file systems say more is available than free, or more
+// free than there is: clamped, so nothing is negative or above the total.
+DfCount CountAsDf(const Probe& probe) {
+  uint64_t free = std::min(probe.bfree, probe.blocks);
+  uint64_t available = std::min(probe.bavail, free);
+  return {probe.blocks - free + available, available};
+}
+
+// The sector split of a unit; past 2^41 bytes a unit is 32-KiB sectors,
+// as many as fit.
+void SplitUnit(uint64_t unitBytes, FSALLOCATE* alloc) {
+  if (unitBytes % 512 == 0 && unitBytes / 512 <= UINT32_MAX) {
+    alloc->cbSector = 512;
+    alloc->cSectorUnit = static_cast<ULONG>(unitBytes / 512);
+  } else if (unitBytes <= UINT16_MAX) {
+    alloc->cbSector = static_cast<USHORT>(unitBytes);
+    alloc->cSectorUnit = 1;
+  } else if (unitBytes <= UINT32_MAX) {
+    alloc->cbSector = 1;
+    alloc->cSectorUnit = static_cast<ULONG>(unitBytes);
+  } else {
+    alloc->cbSector = 32768;
+    alloc->cSectorUnit = static_cast<ULONG>(std::min<uint64_t>(unitBytes / 32768, UINT32_MAX));
+  }
+}
+
+// The 32-bit fields must hold the truth of any volume: the unit doubles
+// until the unit count fits (16 TiB of 4-KiB blocks are 2^31 units of
+// 8 KiB). Sizes stay exact unless a halving drops an odd unit.
 FSALLOCATE ScaleAllocation(const Probe& probe) {
-  uint64_t unitBytes = probe.unitBytes, units = probe.units, free = std::min(probe.unitsFree, probe.units);
-  while (units > UINT32_MAX) unitBytes <<= 1, units >>= 1, free >>= 1;
+  DfCount count = CountAsDf(probe);
+  uint64_t unitBytes = probe.unitBytes;
+  while (count.units > UINT32_MAX) unitBytes <<= 1, count.units >>= 1, count.available >>= 1;
   FSALLOCATE alloc{};
   alloc.idFileSystem = probe.fsid;
-  alloc.cUnit = static_cast<ULONG>(units);
-  alloc.cUnitAvail = static_cast<ULONG>(free);
-  if (unitBytes % 512 == 0) {
-    alloc.cbSector = 512;
-    alloc.cSectorUnit = static_cast<ULONG>(unitBytes / 512);
-  } else if (unitBytes <= UINT16_MAX) {
-    alloc.cbSector = static_cast<USHORT>(unitBytes);
-    alloc.cSectorUnit = 1;
-  } else {
-    alloc.cbSector = 1;
-    alloc.cSectorUnit = static_cast<ULONG>(unitBytes);
-  }
+  alloc.cUnit = static_cast<ULONG>(count.units);
+  alloc.cUnitAvail = static_cast<ULONG>(count.available);
+  SplitUnit(unitBytes, &alloc);
   return alloc;
 }
 
@@ -77,8 +100,8 @@ APIRET Query(ULONG drive, bool volume, Probe* probe) {
   if (drive == 0) drive = kCurrentDrive;
   Drive entry;
   if (!FindDrive(drive, &entry)) return ERROR_INVALID_DRIVE;
-  APIRET rc = RunOnDriveWorker(drive, [drive, entry, volume] { return ProbeDrive(drive, entry, volume); }, probe);
-  return rc != NO_ERROR ? rc : probe->rc;
+  *probe = ProbeDrive(drive, entry, volume);
+  return probe->rc;
 }
 
 std::string Upper(std::string text) {

@@ -6,6 +6,7 @@
 //   time-critical  SCHED_FIFO scaled so level 31 is the top priority; without
 //                  the right to it, SCHED_OTHER at the lowest nice allowed
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -53,6 +54,16 @@ bool Apply(ULONG priorityClass, LONG level) {
   }
 }
 
+// The process's signals (a close from outside) go to a thread that will
+// run: one of the idle class may wait seconds for a processor on a busy
+// machine before its handler runs, and the close would wait with it.
+void TakeProcessSignals(bool take) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
+  pthread_sigmask(take ? SIG_UNBLOCK : SIG_BLOCK, &signals, nullptr);
+}
+
 }  // namespace
 }  // namespace dos
 
@@ -69,5 +80,6 @@ extern "C" APIRET DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG P
   // perhaps holding the registry's lock.
   if (ulClass != PRTYC_NOCHANGE) me.priorityClass = ulClass;
   me.priorityLevel = std::clamp<LONG>(me.priorityLevel + delta, 0, PRTYD_MAXIMUM);
+  TakeProcessSignals(me.priorityClass != PRTYC_IDLETIME);
   return Apply(me.priorityClass, me.priorityLevel) ? NO_ERROR : ERROR_ACCESS_DENIED;
 }

@@ -4,7 +4,10 @@
 #pragma once
 #include <os2.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +61,14 @@ void SetLiveMounts(const std::string& mountinfo);
 void UseSystemMounts();  // back to /proc and /sys; also clears every answer below
 std::string DriveMountPoint(ULONG drive);  // "" for no drive; drive 1 is A:
 
-// Answers of the file system of one drive instead of statvfs and libblkid.
+// Answers of the file system of one drive instead of statvfs and libblkid;
+// the helper process gives them back, so they take the real road.
 struct FsAnswer {
   int error = 0;  // an errno from statvfs, e.g. ENOMEDIUM; 0 for the figures below
   uint64_t unitBytes = 4096;  // f_frsize
   uint64_t units = 0;         // f_blocks
-  uint64_t unitsFree = 0;     // f_bavail
+  uint64_t unitsFree = 0;     // f_bavail, what an ordinary user may still write
+  std::optional<uint64_t> unitsFreeToRoot;  // f_bfree; unset: as unitsFree
   std::string label;
   std::string uuid;
   bool hang = false;  // the query never returns until ReleaseHangs()
@@ -76,5 +81,9 @@ void SetQueryTimeout(uint32_t ms);
 uint32_t ProbeCount(ULONG drive);
 // Waits until no query of the drive is running; false after `ms`.
 bool WaitDriveIdle(ULONG drive, uint32_t ms);
+// The helper process serving queries now, and the one stuck on the drive;
+// -1 for none.
+pid_t ServingHelper();
+pid_t StuckHelper(ULONG drive);
 
 }  // namespace dos::testing

@@ -2,6 +2,7 @@
 // the program never joins them and they end with the process.
 #include "dos/threads.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -169,6 +170,25 @@ extern "C" APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG f
   return NO_ERROR;
 }
 
+namespace dos {
+namespace {
+
+// Even ending takes a thread some processor time, which one of the idle
+// class hardly gets on a busy machine: the process would linger for seconds
+// after _exit. In the regular class the others end at once.
+void LiftOthersForTheEnd() {
+  HoldOffStops(SIG_BLOCK);
+  Registry& registry = TheRegistry();
+  if (!registry.mutex.try_lock()) return;
+  const sched_param regular{};
+  for (const ThreadRecord& record : registry.threads)
+    if (record.linuxTid != 0 && record.linuxTid != LinuxTid()) sched_setscheduler(record.linuxTid, SCHED_OTHER, &regular);
+  registry.mutex.unlock();
+}
+
+}  // namespace
+}  // namespace dos
+
 extern "C" void DosExit(ULONG action, ULONG result) {
   if (action == EXIT_THREAD && LinuxTid() != getpid()) {
     CritSecReleaseOnExit();
@@ -177,6 +197,7 @@ extern "C" void DosExit(ULONG action, ULONG result) {
   // The main thread's end is the process's end, as is EXIT_PROCESS. Static
   // destructors must not run while other threads still use the statics.
   std::fflush(nullptr);
+  LiftOthersForTheEnd();
   _exit(static_cast<int>(result));
 }
 

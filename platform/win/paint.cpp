@@ -1,6 +1,8 @@
 // Painting: one update rectangle per window, WM_PAINT parents first, and
 // presentation spaces over the top-level window's surface. A window paints
-// anywhere in its visible rectangle, so its children paint again after it;
+// anywhere in its visible rectangle, so its children paint again after it,
+// and so do the siblings above it where they overlap (a dialog's static
+// text reaching into the spin button above it must not cover the arrows);
 // what a paint touched is presented when it ends, and nothing else.
 #include <unordered_map>
 
@@ -33,6 +35,21 @@ Window* FirstInvalid(Window* w, HWND filter) {
 
 void InvalidateChildren(Window* w) {
   for (HWND h : w->children) InvalidateWindow(Find(h), nullptr, true);
+}
+
+// The parts of the siblings above w (earlier among the parent's children)
+// that r, in w's coordinates, overlaps. Top-level windows have surfaces of
+// their own and never overlap in one.
+void InvalidateSiblingsAbove(Window* w, RECTL r) {
+  Window* p = Find(w->parent);
+  if (!p || p->hwnd == HWND_DESKTOP || IsEmpty(r)) return;
+  for (HWND h : p->children) {
+    if (h == w->hwnd) return;
+    Window* s = Find(h);
+    if (!s || !(s->style & WS_VISIBLE)) continue;
+    RECTL in{r.xLeft + w->x - s->x, r.yBottom + w->y - s->y, r.xRight + w->x - s->x, r.yTop + w->y - s->y};
+    InvalidateWindow(s, &in, true);
+  }
 }
 
 HPS OpenPS(Window* w) {
@@ -126,6 +143,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   HPS ps = OpenPS(w);
   ValidateWindow(w);
   InvalidateChildren(w);
+  InvalidateSiblingsAbove(w, update);
   if (prclPaint) *prclPaint = update;
   if (IsFrameClient(w) && Send(w, WM_ERASEBACKGROUND, MPFROMLONG(ps), MPFROMP(&update))) {
     WinFillRect(ps, &update, CLR_WHITE);

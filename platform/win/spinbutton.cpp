@@ -1,6 +1,7 @@
 // The spin button control (WC_SPINBUTTON): a numeric entry field with an up
 // and a down arrow on its right, in the classic look: a sunken white field,
-// bevelled pale gray arrows that sink while held, grayed when disabled.
+// bevelled pale gray arrows that sink while held, grayed when disabled. The
+// field and arrows are one line of text tall, at the bottom of the window.
 // Styles: SPBS_NUMERICONLY (digits only, and a leading minus when the lower
 // limit is below 0; any other character sounds the warning alarm),
 // SPBS_MASTER (the button works its own arrows; one without it behaves the
@@ -68,8 +69,16 @@ SpinData* Data(HWND hwnd) { return DataOf<SpinData>(Find(hwnd)); }
 
 RECTL Shrink(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
 
+// The field and the arrows are as tall as a line of text needs, at the
+// bottom of the window; above them the window leaves what lies beneath, as
+// the text of a label that the template lets reach into the window's top.
+RECTL BodyOf(const Window* w) {
+  LONG need = gpi::SystemFont().height + 4 + ((w->style & SPBS_NOBORDER) ? 0 : 2);
+  return RECTL{0, 0, w->cx, std::min<LONG>(w->cy, need)};
+}
+
 Parts PartsOf(const Window* w) {
-  RECTL all{0, 0, w->cx, w->cy};
+  RECTL all = BodyOf(w);
   if (!(w->style & SPBS_NOBORDER)) all = Shrink(all, 1);
   LONG h = all.yTop - all.yBottom, width = all.xRight - all.xLeft;
   LONG arrows = std::max<LONG>(1, std::min<LONG>(std::max<LONG>(h * 3 / 4, 8), width / 2));
@@ -392,7 +401,7 @@ void Paint(HWND hwnd) {
   Window* w = Find(hwnd);
   SpinData* d = Data(hwnd);
   bool enabled = !(w->style & WS_DISABLED);
-  RECTL all{0, 0, w->cx, w->cy};
+  RECTL all = BodyOf(w);
   Fill(hps, all, CLR_PALEGRAY);
   if (!(w->style & SPBS_NOBORDER)) Outline(hps, all, CLR_DARKGRAY);
   Parts parts = PartsOf(w);

@@ -149,8 +149,14 @@ TEST_F(ClientTest, FirstTickRunsBothJobsThenEachAtItsInterval) {
 
 TEST_F(ClientTest, DiskSettingsCommandPollsAtOnceAndCountsASecond) {
   LONG cpuTicks = cpuTickCount;
-  ULONG probes = dos::testing::ProbeCount(3);
+  ULONG probes = dos::testing::ProbeCount(3), probesOpen = 0;
+  win::testing::OnDialogShown([&](HWND dlg) {
+    probesOpen = dos::testing::ProbeCount(3);
+    WinSendMsg(dlg, WM_COMMAND, MPFROMSHORT(DSET_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  });
   WinSendMsg(clientWindow, WM_COMMAND, MPFROMSHORT(IDM_DISKSETTINGS), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  win::testing::OnDialogShown({});
+  EXPECT_EQ(probesOpen, probes);  // the dialog opened, loading polls nothing
   EXPECT_EQ(dos::testing::ProbeCount(3), probes + 1);
   EXPECT_EQ(diskTickCount, 0);
   EXPECT_EQ(cpuTickCount, cpuTicks + 1);

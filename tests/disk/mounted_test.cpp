@@ -1,15 +1,26 @@
 // The disk monitor over the platform's own drive map and file-system
-// queries, fed an injected mount table and per-drive answers: detection from
+// queries. Fed an injected mount table and per-drive answers: detection from
 // the mounts, poll figures of large volumes, a remote drive's report, and a
-// drive whose query never answers.
+// drive whose query never answers. On real ext4 images on loop devices (as
+// root): the bar's fill in pels and the report's figures against df.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "dos/testing.h"
 #include "drivestatus.h"
 #include "drivetable.h"
+#include "support/memoryps.h"
 
 using namespace disktest;
 namespace dt = dos::testing;
@@ -154,6 +165,167 @@ TEST_F(Mounted, AQueryThatNeverAnswers) {
   PollDisks(NULLHANDLE);
   EXPECT_EQ(driveOk[D - 1], 1u);
   EXPECT_EQ(usedFraction[D - 1], 49152u);
+}
+
+// --- Real file systems ---------------------------------------------------------
+
+struct Df {
+  uint64_t used = 0, avail = 0;
+  int pcent = -1;
+};
+
+// df --output=used,avail,pcent in bytes, for one mount point.
+Df DfOf(const std::string& point) {
+  Df df;
+  std::string command = "df -B1 --output=used,avail,pcent '" + point + "' 2>/dev/null";
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char header[128];
+    unsigned long long used, avail;
+    if (fgets(header, sizeof header, pipe) && fscanf(pipe, "%llu %llu %d%%", &used, &avail, &df.pcent) == 3)
+      df.used = used, df.avail = avail;
+    pclose(pipe);
+  }
+  return df;
+}
+
+bool Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Non-sparse, on the disk before df or the monitor look.
+bool Fill(const std::string& path, size_t mib) {
+  std::vector<char> block(1 << 20, 'x');
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  for (size_t i = 0; i < mib; i++) std::fwrite(block.data(), 1, block.size(), out);
+  bool ok = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+  return std::fclose(out) == 0 && ok;
+}
+
+uint64_t NumberAfter(const std::string& text, const std::string& label) {
+  size_t at = text.find(label);
+  if (at == std::string::npos) return ~0ull;
+  std::string digits;
+  for (size_t i = at + label.size(); i < text.size() && (isdigit((unsigned char)text[i]) || text[i] == ','); i++)
+    if (text[i] != ',') digits += text[i];
+  return digits.empty() ? ~0ull : std::stoull(digits);
+}
+
+double PercentFree(const std::string& text) {
+  size_t at = text.find("Percentage free: ");
+  return at == std::string::npos ? -1 : std::atof(text.c_str() + at + 17);
+}
+
+// The loop mounts stay in a mount namespace of this test's own, out of the
+// sight of every other program on the machine. Taken before any test starts
+// a file-system helper, which must live in it too.
+bool privateMounts = false;
+struct PrivateMounts : ::testing::Environment {
+  void SetUp() override {
+    privateMounts = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }
+};
+const ::testing::Environment* const privateMountsEnvironment = ::testing::AddGlobalTestEnvironment(new PrivateMounts);
+
+class LoopMounted : public ::testing::Test {
+ protected:
+  std::string work;
+  std::vector<std::string> points;
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "loop mounts need root";
+    if (!privateMounts) GTEST_SKIP() << "no mount namespace of our own";
+    char pattern[] = "/tmp/lodestat-loop-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    work = pattern;
+    dt::UseSystemMounts();
+  }
+  void TearDown() override {
+    for (const std::string& point : points) umount2(point.c_str(), MNT_DETACH);
+    if (!work.empty()) Shell("rm -rf '" + work + "'");
+    dt::UseSystemMounts();
+  }
+  // An ext4 image with `reserve` % kept for root, mounted; "" when refused.
+  std::string Mount(const std::string& name, int reserve) {
+    std::string image = work + "/" + name + ".img";
+    std::string point = work + "/" + name;
+    if (!Shell("truncate -s 64M '" + image + "'") || !Shell("mkdir -p '" + point + "'")) return "";
+    if (!Shell("mkfs.ext4 -q -F -m " + std::to_string(reserve) + " '" + image + "'")) return "";
+    if (!Shell("mount -o loop '" + image + "' '" + point + "'")) return "";
+    points.push_back(point);
+    return point;
+  }
+  // The letter index of a mount point in a freshly detected table; -1 if none.
+  static int DriveAt(const std::string& point) {
+    for (ULONG drive = 1; drive <= DRIVE_COUNT; drive++)
+      if (dt::DriveMountPoint(drive) == point) return int(drive - 1);
+    return -1;
+  }
+};
+
+// The top of the fill in the middle of the only bar, -1 when nothing is filled.
+LONG FillTop(const MemoryPS& ps, LONG x, LONG height) {
+  LONG top = -1;
+  for (LONG y = 0; y < height; y++) {
+    LONG pel = ps.Pel(x, y);
+    if (pel == kUsage || pel == kWarning || pel == kFull) top = y;
+  }
+  return top;
+}
+
+// mkfs.ext4 -m 0, 5 and 50: the blocks kept for root are neither used nor
+// free, so the bar reads df's Use% and the report df's Avail. Root (this
+// test) may write into the reserve: the last image is full, as df says.
+std::string ImageName(size_t index) { return "m" + std::to_string(index); }
+
+TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
+  struct Case {
+    int reserve;
+    size_t fillMiB;
+  } cases[] = {{0, 40}, {5, 20}, {50, 10}, {50, 30}};
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    std::string point = Mount(ImageName(i), c.reserve);
+    if (point.empty()) GTEST_SKIP() << "no mkfs.ext4 or loop devices here";
+    ASSERT_TRUE(Fill(point + "/fill", c.fillMiB)) << c.reserve;
+  }
+  ResetDisks();
+  DetectDrives();
+  DiskOptions.allButFloppies = 0;
+  DiskDisplayOptions.vertical = 1;
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "-m " << c.reserve << ", " << c.fillMiB << " MiB");
+    std::string point = work + "/" + ImageName(i);
+    int drive = DriveAt(point);
+    ASSERT_GE(drive, 2) << "no letter for " << point;
+    std::memset(DiskOptions.selectedDrives, 0, sizeof DiskOptions.selectedDrives);
+    DiskOptions.selectedDrives[drive] = 1;
+    PollDisks(NULLHANDLE);
+    ASSERT_EQ(driveOk[drive], 1u);
+    Df df = DfOf(point);
+    ASSERT_GE(df.pcent, 0) << "df gave nothing for " << point;
+
+    // A pane 1001 pels high: bars 1000 long, so a pel is a tenth of a percent.
+    MemoryPS ps{201, 1002};
+    ps.Fill(CLR_WHITE);
+    DrawDiskBars(ps.hps, 0, 0, 200, 1001);
+    double expected = 1000.0 * df.used / double(df.used + df.avail);
+    LONG top = FillTop(ps, 100, 1002);
+    EXPECT_NEAR(top, expected, 1.0) << "df: " << df.used << " used, " << df.avail << " avail";
+
+    static CHAR text[REPORT_TEXT_SIZE];
+    BuildDriveReport(ULONG(drive), text, sizeof text);
+    std::string report = text;
+    EXPECT_EQ(NumberAfter(report, "Disk size (bytes): "), df.used + df.avail) << report;
+    EXPECT_EQ(NumberAfter(report, "Free space (bytes): "), df.avail) << report;
+    double free = PercentFree(report);
+    EXPECT_NEAR(free, 100.0 * df.avail / double(df.used + df.avail), 0.0051) << report;
+    EXPECT_GE(free, 100 - df.pcent - 0.005) << report;  // df rounds Use% up
+    EXPECT_LT(free, 100 - df.pcent + 1.005) << report;
+    std::printf("-m %2d, %2zu MiB: df used %llu avail %llu Use%% %d; bar filled to %ld of 1000 pels (df: %.1f); report size %llu, free %llu, %.2f%% free\n",
+                c.reserve, c.fillMiB, (unsigned long long)df.used, (unsigned long long)df.avail, df.pcent, long(top), expected,
+                (unsigned long long)NumberAfter(report, "Disk size (bytes): "),
+                (unsigned long long)NumberAfter(report, "Free space (bytes): "), free);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // Allocation, volume and attachment answers, errors and the query timeout.
 #include <os2.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
@@ -56,29 +61,49 @@ FSALLOCATE Alloc(ULONG drive, APIRET expected = NO_ERROR) {
   return alloc;
 }
 
-TEST_F(FsQuery, AllocationFieldsHoldTheTruth) {
+// Counted as df counts: units = f_blocks - f_bfree + f_bavail, available =
+// f_bavail, the unit doubling until the count fits 32 bits.
+TEST_F(FsQuery, AllocationCountedAsDf) {
+  constexpr uint64_t kSame = ~0ull;  // f_bfree as f_bavail
   struct Case {
-    uint64_t unitBytes, units, free;
+    const char* what;
+    uint64_t unitBytes, blocks, bavail, bfree;
     USHORT cbSector;
     ULONG sectorsPerUnit, cUnit, cUnitAvail;
   } cases[] = {
-      {4096, 100000, 25000, 512, 8, 100000, 25000},
-      {512, 7, 7, 512, 1, 7, 7},
-      {1000, 10, 0, 1000, 1, 10, 0},                                      // not whole sectors
-      {4096, 1ull << 32, 1ull << 30, 512, 16, 1u << 31, 1u << 29},        // 16 TiB
-      {4096, (1ull << 40) + 2, 3, 512, 4096, 1u << 31, 0},  // 4 PiB: 2-MiB units, the odd ones dropped
+      {"plain", 4096, 100000, 25000, kSame, 512, 8, 100000, 25000},
+      {"5 % reserved", 4096, 1000, 250, 300, 512, 8, 950, 250},
+      {"all reserved", 1024, 1000, 0, 500, 512, 2, 500, 0},
+      {"available > free", 4096, 1000, 400, 100, 512, 8, 1000, 100},
+      {"free > total", 4096, 100, 150, 200, 512, 8, 100, 100},
+      {"0 blocks", 4096, 0, 0, kSame, 512, 8, 0, 0},
+      {"0 blocks, some free", 4096, 0, 7, 9, 512, 8, 0, 0},
+      {"512-byte sectors", 512, 7, 7, kSame, 512, 1, 7, 7},
+      {"not whole sectors", 1000, 10, 0, kSame, 1000, 1, 10, 0},
+      {"16 TiB", 4096, 1ull << 32, 1ull << 30, kSame, 512, 16, 1u << 31, 1u << 29},
+      {"16 TiB, 1 TiB reserved: fits undoubled", 4096, 1ull << 32, 1ull << 30, (1ull << 30) + (1ull << 28), 512, 8,
+       0xF0000000u, 1u << 30},
+      {"1 PiB", 4096, 1ull << 38, 1ull << 36, kSame, 512, 1024, 1u << 31, 1u << 29},
+      {"4 PiB, odd units dropped", 4096, (1ull << 40) + 2, 3, kSame, 512, 4096, 1u << 31, 0},
+      {"2^64 - 1 blocks", 4096, ~0ull, ~0ull, kSame, 32768, 1u << 29, UINT32_MAX, UINT32_MAX},
   };
   for (const Case& c : cases) {
-    dos::testing::SetFsAnswer(kBoot, Figures(c.unitBytes, c.units, c.free));
+    FsAnswer answer = Figures(c.unitBytes, c.blocks, c.bavail);
+    if (c.bfree != kSame) answer.unitsFreeToRoot = c.bfree;
+    dos::testing::SetFsAnswer(kBoot, answer);
     FSALLOCATE alloc = Alloc(kBoot);
-    EXPECT_EQ(c.cbSector, alloc.cbSector) << c.units;
-    EXPECT_EQ(c.sectorsPerUnit, alloc.cSectorUnit) << c.units;
-    EXPECT_EQ(c.cUnit, alloc.cUnit) << c.units;
-    EXPECT_EQ(c.cUnitAvail, alloc.cUnitAvail) << c.units;
+    EXPECT_EQ(c.cbSector, alloc.cbSector) << c.what;
+    EXPECT_EQ(c.sectorsPerUnit, alloc.cSectorUnit) << c.what;
+    EXPECT_EQ(c.cUnit, alloc.cUnit) << c.what;
+    EXPECT_EQ(c.cUnitAvail, alloc.cUnitAvail) << c.what;
+    EXPECT_LE(alloc.cUnitAvail, alloc.cUnit) << c.what;
   }
   dos::testing::SetFsAnswer(kBoot, Figures(4096, 1ull << 32, 0));
   FSALLOCATE big = Alloc(kBoot);
   EXPECT_EQ(16ull << 40, uint64_t(big.cbSector) * big.cSectorUnit * big.cUnit);
+  dos::testing::SetFsAnswer(kBoot, Figures(4096, 1ull << 38, 0));
+  FSALLOCATE peta = Alloc(kBoot);
+  EXPECT_EQ(1ull << 50, uint64_t(peta.cbSector) * peta.cSectorUnit * peta.cUnit);
 }
 
 TEST_F(FsQuery, VolumeSerialFromUuidAndLabel) {
@@ -178,21 +203,60 @@ TEST_F(FsQuery, Errors) {
   EXPECT_EQ(100u, Alloc(kRoot).cUnit);
 }
 
+bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// The stuck helper is set aside and left alone, a new one serves the other
+// drives, and the stuck drive fails at once until its helper has answered.
 TEST_F(FsQuery, HangingQueryTimesOutThenFailsFastUntilItEnds) {
   dos::testing::SetQueryTimeout(100);
-  dos::testing::SetFsAnswer(kBoot, Hanging(Figures(4096, 100, 25)));
   dos::testing::SetFsAnswer(kRoot, Figures(4096, 100, 50));
+  Alloc(kRoot);
+  const pid_t first = dos::testing::ServingHelper();
+  dos::testing::SetFsAnswer(kBoot, Hanging(Figures(4096, 100, 25)));
   uint32_t probes = dos::testing::ProbeCount(kBoot);
   Alloc(kBoot, ERROR_NOT_READY);
   EXPECT_EQ(probes + 1, dos::testing::ProbeCount(kBoot));
+  EXPECT_EQ(first, dos::testing::StuckHelper(kBoot));
+  EXPECT_TRUE(Alive(first)) << "the stuck helper is left to finish";
+
+  auto started = std::chrono::steady_clock::now();
   Alloc(kBoot, ERROR_NOT_READY);
   FSINFO info;
   EXPECT_EQ(ERROR_NOT_READY, DosQueryFSInfo(kBoot, FSIL_VOLSER, &info, sizeof info));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100)) << "fails at once, not after the limit";
   EXPECT_EQ(probes + 1, dos::testing::ProbeCount(kBoot)) << "queries of a stuck drive must not wait again";
   EXPECT_EQ(50u, Alloc(kRoot).cUnitAvail) << "other drives answer meanwhile";
+  const pid_t second = dos::testing::ServingHelper();
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(Alive(second));
 
   dos::testing::ReleaseHangs();
   ASSERT_TRUE(dos::testing::WaitDriveIdle(kBoot, 10000));
+  EXPECT_EQ(-1, dos::testing::StuckHelper(kBoot));
+  EXPECT_EQ(25u, Alloc(kBoot).cUnitAvail);
+  EXPECT_EQ(second, dos::testing::ServingHelper()) << "one helper serves every drive";
+  for (int i = 0; i < 100 && Alive(first); i++) usleep(10000), Alloc(kRoot);
+  EXPECT_FALSE(Alive(first)) << "the late helper ends and is reaped";
+}
+
+// A helper that dies, idle or in a query, is replaced at the next query.
+TEST_F(FsQuery, ADeadHelperIsReplaced) {
+  dos::testing::SetFsAnswer(kRoot, Figures(4096, 100, 50));
+  Alloc(kRoot);
+  pid_t idle = dos::testing::ServingHelper();
+  ASSERT_TRUE(Alive(idle));
+  kill(idle, SIGKILL);
+  usleep(20000);
+  EXPECT_EQ(50u, Alloc(kRoot).cUnitAvail);
+  pid_t busy = dos::testing::ServingHelper();
+  EXPECT_NE(idle, busy);
+
+  dos::testing::SetFsAnswer(kBoot, Hanging(Figures(4096, 100, 25)));
+  std::thread killer([busy] { usleep(100000), kill(busy, SIGKILL); });
+  Alloc(kBoot, ERROR_NOT_READY);
+  killer.join();
+  EXPECT_EQ(-1, dos::testing::StuckHelper(kBoot)) << "a dead helper holds no drive";
+  dos::testing::SetFsAnswer(kBoot, Figures(4096, 100, 25));
   EXPECT_EQ(25u, Alloc(kBoot).cUnitAvail);
 }
 
@@ -203,7 +267,11 @@ TEST(FsQuerySystem, RootAnswersWithStatvfsFigures) {
   FSALLOCATE alloc = Alloc(kRoot);
   ASSERT_GT(alloc.cUnit, 0u);
   uint64_t bytes = uint64_t(alloc.cbSector) * alloc.cSectorUnit * alloc.cUnit;
-  EXPECT_EQ(uint64_t(st.f_frsize) * st.f_blocks, bytes);
+  uint64_t unitBytes = uint64_t(alloc.cbSector) * alloc.cSectorUnit;
+  // Used and available as df counts them; the root file system is busy, so within 1 %.
+  uint64_t dfBytes = uint64_t(st.f_frsize) * (st.f_blocks - st.f_bfree + st.f_bavail);
+  EXPECT_NEAR(double(dfBytes), double(bytes), dfBytes / 100.0);
+  EXPECT_NEAR(double(st.f_frsize) * st.f_bavail, double(unitBytes) * alloc.cUnitAvail, dfBytes / 100.0);
   FSINFO info;
   EXPECT_EQ(NO_ERROR, DosQueryFSInfo(kRoot, FSIL_VOLSER, &info, sizeof info));
   EXPECT_LE(info.vol.cch, 11);

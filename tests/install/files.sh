@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR=$work/root cmake --install "$BUILD_DIR" --prefix /usr/local >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 root=$work/root/usr/local
-for f in bin/lodestat bin/lodestat-ini libexec/lodestat/lodestat-launch; do
+for f in bin/lodestat bin/lodestat-ini libexec/lodestat/lodestat-launch libexec/lodestat/lodestat-fsprobe; do
   [ -x "$root/$f" ] || fail "$f not installed as a program"
 done
 expected_files="share/applications/lodestat.desktop share/metainfo/org.lodestat.Lodestat.metainfo.xml
@@ -45,8 +45,9 @@ cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work/package" >"$work/
 deb=$(ls "$work"/package/lodestat_*.deb)
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' ./usr/bin/lodestat$' "$work/contents" || fail "the package holds no /usr/bin/lodestat"
+grep -q ' ./usr/libexec/lodestat/lodestat-fsprobe$' "$work/contents" || fail "the package holds no drive helper"
 dpkg-deb -f "$deb" Depends | grep -q 'libx11-6' || fail "dependencies not computed: $(dpkg-deb -f "$deb" Depends)"
-dpkg-deb -f "$deb" Depends | grep -q "libblkid1" || fail "libblkid1, opened at run time, not among the dependencies"
+dpkg-deb -f "$deb" Depends | grep -q "libblkid1" || fail "libblkid1, which the drive helper links, not among the dependencies"
 if command -v lintian >/dev/null; then
   lintian --allow-root --fail-on error,warning "$deb" || fail "lintian"
 fi

@@ -47,23 +47,16 @@ class Gallery : public WinTest {};
 
 TEST_F(Gallery, EveryTemplateRendersToPng) {
   std::string dir = GalleryDir();
-  std::string missing;
   // The timer fires once the queue has no paints left.
   win::testing::OnDialogShown([&](HWND dlg) { WinStartTimer(hab, dlg, 1, 10); });
   for (ULONG id : {IDD_DISKDISPLAY, IDD_DISKSETTINGS, IDD_CPUSETTINGS, IDD_COLORS, IDD_CPUDISPLAY, IDD_PRODUCTINFO}) {
     pngPath = dir + "/dialog-" + std::to_string(id) + ".png";
     saved = false;
     ULONG result = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, GalleryProc, NULLHANDLE, id, nullptr);
-    // Until every control class exists, a template that needs a missing one is left out.
-    if (result == DID_ERROR && WinGetLastError(hab) == PMERR_INVALID_CLASS) {
-      missing += " " + std::to_string(id);
-      continue;
-    }
     EXPECT_EQ(result, ULONG(DID_OK)) << id;
     EXPECT_TRUE(saved) << pngPath;
   }
   win::testing::OnDialogShown({});
-  if (!missing.empty()) GTEST_SKIP() << "templates with control classes not yet built:" << missing;
 }
 
 }  // namespace

@@ -98,26 +98,14 @@ bool Saw(ULONG msg, USHORT id, USHORT code) {
   return false;
 }
 
-int CountOf(ULONG msg) {
-  int n = 0;
-  for (const auto& r : got) n += r.msg == msg;
-  return n;
-}
-
 // ---- building
 
 TEST_F(Dialog, EveryControlSitsAtItsTemplatePlace) {
   LONG border = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
-  std::string missing;
   for (ULONG id : {IDD_DISKDISPLAY, IDD_DISKSETTINGS, IDD_CPUSETTINGS, IDD_COLORS, IDD_CPUDISPLAY, IDD_PRODUCTINFO}) {
     res::Dialog t;
     ASSERT_TRUE(res::LoadDialog(0, id, &t));
     HWND d = WinLoadDlg(HWND_DESKTOP, client, RecordingProc, NULLHANDLE, id, nullptr);
-    // Until every control class exists, a template that needs a missing one is left out.
-    if (!d && WinGetLastError(hab) == PMERR_INVALID_CLASS) {
-      missing += " " + std::to_string(id);
-      continue;
-    }
     ASSERT_NE(d, NULLHANDLE) << id;
     SWP swp;
     WinQueryWindowPos(d, &swp);
@@ -144,7 +132,6 @@ TEST_F(Dialog, EveryControlSitsAtItsTemplatePlace) {
     }
     WinDestroyWindow(d);
   }
-  if (!missing.empty()) GTEST_SKIP() << "templates with control classes not yet built:" << missing;
 }
 
 TEST_F(Dialog, NoControlLiesUnderTheTitleBar) {
@@ -259,7 +246,6 @@ TEST_F(Dialog, EachDeferredDialogsTriggerArrivesBeforeAnyPaint) {
       {IDD_DISKSETTINGS, DSET_ALL, BN_SETFOCUS},
       {IDD_CPUDISPLAY, PDISP_INTERVAL, SPBN_SETFOCUS},
   };
-  std::string missing;
   for (const auto& c : cases) {
     got.clear();
     int paintsBefore = -1, paints = 0;
@@ -267,11 +253,7 @@ TEST_F(Dialog, EachDeferredDialogsTriggerArrivesBeforeAnyPaint) {
       paints += d.msg == WM_PAINT;
       if (d.msg == WM_CONTROL && paintsBefore < 0) paintsBefore = paints;
     });
-    // Until every control class exists, a template that needs a missing one is left out.
-    if (Run(c.dialog, nullptr) == DID_ERROR && WinGetLastError(hab) == PMERR_INVALID_CLASS) {
-      missing += " " + std::to_string(c.dialog);
-      continue;
-    }
+    ASSERT_NE(Run(c.dialog, nullptr), ULONG(DID_ERROR)) << c.dialog;
     EXPECT_EQ(focusAtShow, c.trigger) << c.dialog;
     ASSERT_GE(got.size(), 2u) << c.dialog;
     EXPECT_EQ(got[1].msg, ULONG(WM_CONTROL)) << c.dialog;  // right after WM_INITDLG
@@ -279,7 +261,6 @@ TEST_F(Dialog, EachDeferredDialogsTriggerArrivesBeforeAnyPaint) {
     EXPECT_EQ(got[1].code, c.code) << c.dialog;
     EXPECT_EQ(paintsBefore, 0) << c.dialog;
   }
-  if (!missing.empty()) GTEST_SKIP() << "templates with control classes not yet built:" << missing;
 }
 
 TEST_F(Dialog, InitDlgAnsweringTrueKeepsItsOwnFocus) {
@@ -338,7 +319,9 @@ TEST_F(Dialog, KeyboardRules) {
       for (const auto& k : c.keys) Key(k.first, k.second);
     });
     SCOPED_TRACE(c.name);
-    if (c.want.msg) EXPECT_TRUE(Saw(c.want.msg, c.want.id, c.want.code));
+    if (c.want.msg) {
+      EXPECT_TRUE(Saw(c.want.msg, c.want.id, c.want.code));
+    }
     EXPECT_EQ(lastFocusId, c.focus);
   }
 }

@@ -5,14 +5,24 @@
 #include <string>
 
 #include "controlfixture.h"
+#include "gpi/surface.h"
 
 namespace wintest {
 namespace {
 
 constexpr ULONG kDialogStyle = SPBS_NUMERICONLY | SPBS_MASTER | SPBS_JUSTRIGHT | SPBS_NOBORDER | SPBS_FASTSPIN;
-// 60 x 24 pels: the field is x 0 to 41, the arrows x 42 to 59, the up one from y 12.
+// A 60 x 24 pel window; its field and arrows are one line of text and the
+// field's edges tall (Body) at the window's bottom, the arrows three
+// quarters of that wide on the right, the up one in the upper half.
 constexpr LONG kW = 60, kH = 24;
-constexpr POINTL kUp{51, 18}, kDown{51, 6}, kField{10, 12};
+LONG Body() { return gpi::SystemFont().height + 4; }
+LONG ArrowsLeft() { return kW - Body() * 3 / 4; }
+LONG ArrowsMid() { return (ArrowsLeft() + kW) / 2; }
+POINTL Up() { return POINTL{ArrowsMid(), Body() * 3 / 4}; }
+POINTL Down() { return POINTL{ArrowsMid(), Body() / 4}; }
+POINTL Field() { return POINTL{10, Body() / 2}; }
+RECTL UpArrow() { return RECTL{ArrowsLeft(), Body() / 2, kW, Body()}; }
+RECTL DownArrow() { return RECTL{ArrowsLeft(), 0, kW, Body() / 2}; }
 
 class Spin : public ControlTest {
  protected:
@@ -150,8 +160,8 @@ TEST_F(Spin, NotificationsComeInTheirOrder) {
       {"up key at the upper limit", 10, true, key(driver::KeyUp), {SPBN_UPARROW, SPBN_ENDSPIN}, 10},
       {"a typed digit", 5, true, key('3'), {SPBN_CHANGE}, 3},
       {"a refused character", 5, true, key('a'), {}, 5},
-      {"click on the up arrow", 5, false, click(kUp), {SPBN_SETFOCUS, SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 6},
-      {"click on the down arrow at the lower limit", 0, true, click(kDown), {SPBN_DOWNARROW, SPBN_ENDSPIN}, 0},
+      {"click on the up arrow", 5, false, click(Up()), {SPBN_SETFOCUS, SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 6},
+      {"click on the down arrow at the lower limit", 0, true, click(Down()), {SPBN_DOWNARROW, SPBN_ENDSPIN}, 0},
       {"a new current value", 5, false, send(SPBM_SETCURRENTVALUE, 7, 0), {SPBN_CHANGE}, 7},
       {"the same current value", 5, false, send(SPBM_SETCURRENTVALUE, 5, 0), {}, 5},
       {"limits that move the value", 5, false, send(SPBM_SETLIMITS, 3, 0), {SPBN_CHANGE}, 3},
@@ -185,7 +195,7 @@ TEST_F(Spin, HeldArrowRepeatsAndFastSpinDoublesTheStepEveryTwoSeconds) {
                {kDialogStyle & ~SPBS_FASTSPIN, 4500, 1}};
   for (const auto& c : cases) {
     MakeSpin(0, 100000, 0, c.style);
-    Mouse(driver::EventType::ButtonDown, kUp);
+    Mouse(driver::EventType::ButtonDown, Up());
     EXPECT_EQ(Value(), 1);
     Later(399);
     EXPECT_EQ(Value(), 1) << "no repeat before 400 ms";
@@ -195,7 +205,7 @@ TEST_F(Spin, HeldArrowRepeatsAndFastSpinDoublesTheStepEveryTwoSeconds) {
     LONG before = Value();
     Later(100);
     EXPECT_EQ(Value() - before, c.step) << c.heldMs;
-    Mouse(driver::EventType::ButtonUp, kUp);
+    Mouse(driver::EventType::ButtonUp, Up());
     LONG released = Value();
     Later(1000);
     EXPECT_EQ(Value(), released) << "no step after the release";
@@ -222,16 +232,16 @@ TEST_F(Spin, HeldArrowKeySpinsFasterToo) {
 
 TEST_F(Spin, PointerOffTheHeldArrowPausesTheSpin) {
   MakeSpin(0, 100, 0);
-  Mouse(driver::EventType::ButtonDown, kUp);
+  Mouse(driver::EventType::ButtonDown, Up());
   Later(500);
   LONG held = Value();
-  Mouse(driver::EventType::MouseMove, kField);
+  Mouse(driver::EventType::MouseMove, Field());
   Later(1000);
   EXPECT_EQ(Value(), held);
-  Mouse(driver::EventType::MouseMove, kUp);
+  Mouse(driver::EventType::MouseMove, Up());
   Later(100);
   EXPECT_EQ(Value(), held + 1);
-  Mouse(driver::EventType::ButtonUp, kUp);
+  Mouse(driver::EventType::ButtonUp, Up());
 }
 
 TEST_F(Spin, OwnerMayDestroyTheSpinButtonInsideANotification) {
@@ -240,7 +250,7 @@ TEST_F(Spin, OwnerMayDestroyTheSpinButtonInsideANotification) {
     onControl = [&](const Notice& n) {
       if (n.code == code) WinDestroyWindow(spin);
     };
-    Click(spin, kUp.x, kUp.y);  // both pushed before the spin button may be gone
+    Click(spin, Up().x, Up().y);  // both pushed before the spin button may be gone
     Later(1000);
     EXPECT_FALSE(WinIsWindow(hab, spin)) << code;
     onControl = nullptr;
@@ -259,32 +269,58 @@ struct LookCase {
 TEST_F(Spin, ClassicLook) {
   auto none = [] {};
   auto disable = [this] { WinEnableWindow(spin, FALSE); };
-  auto pressUp = [this] { Mouse(driver::EventType::ButtonDown, kUp); };
+  auto pressUp = [this] { Mouse(driver::EventType::ButtonDown, Up()); };
+  const LONG top = Body();
   const LookCase cases[] = {
-      {"white field", kDialogStyle, none, kField, kWhite},
-      {"sunken field edge, outer", kDialogStyle, none, {10, kH - 1}, kBlack},
-      {"sunken field edge, inner", kDialogStyle, none, {10, kH - 2}, kDarkGray},
-      {"pale gray arrow face", kDialogStyle, none, {45, 20}, kPaleGray},
-      {"up arrow head", kDialogStyle, none, {50, 17}, kBlack},
-      {"down arrow head", kDialogStyle, none, {50, 6}, kBlack},
-      {"raised arrow", kDialogStyle, none, {50, kH - 2}, kWhite},
-      {"held arrow sinks", kDialogStyle, pressUp, {50, kH - 2}, kDarkGray},
-      {"disabled field", kDialogStyle, disable, kField, kPaleGray},
-      {"disabled arrow head", kDialogStyle, disable, {50, 17}, kDarkGray},
-      {"without SPBS_NOBORDER an outline", kDialogStyle & ~SPBS_NOBORDER, none, {0, 12}, kDarkGray},
-      {"with it the field's own edge", kDialogStyle, none, {0, 12}, kBlack},
+      {"white field", kDialogStyle, none, Field(), kWhite},
+      {"sunken field edge, outer", kDialogStyle, none, {10, top - 1}, kBlack},
+      {"sunken field edge, inner", kDialogStyle, none, {10, top - 2}, kDarkGray},
+      {"above the field what lies beneath", kDialogStyle, none, {10, top}, kPaleGray},
+      {"pale gray arrow face", kDialogStyle, none, {kW - 4, top - 4}, kPaleGray},
+      {"raised arrow", kDialogStyle, none, {ArrowsMid(), top - 2}, kWhite},
+      {"held arrow sinks", kDialogStyle, pressUp, {ArrowsMid(), top - 2}, kDarkGray},
+      {"disabled field", kDialogStyle, disable, Field(), kPaleGray},
+      {"without SPBS_NOBORDER an outline", kDialogStyle & ~SPBS_NOBORDER, none, {0, 10}, kDarkGray},
+      {"with it the field's own edge", kDialogStyle, none, {0, 10}, kBlack},
   };
   for (const auto& c : cases) {
     MakeSpin(0, 100, 5, c.style);
     c.setup();
     EXPECT_EQ(PelOf(spin, c.at.x, c.at.y), c.rgb) << c.name;
-    Mouse(driver::EventType::ButtonUp, kUp);
+    Mouse(driver::EventType::ButtonUp, Up());
   }
+}
+
+TEST_F(Spin, ArrowHeadsBlackAndGrayWhenDisabled) {
+  auto inside = [](RECTL r) { return RECTL{r.xLeft + 2, r.yBottom + 2, r.xRight - 2, r.yTop - 2}; };
+  MakeSpin(0, 100, 5);
+  EXPECT_GT(CountPels(spin, inside(UpArrow()), kBlack), 3);
+  EXPECT_GT(CountPels(spin, inside(DownArrow()), kBlack), 3);
+  WinEnableWindow(spin, FALSE);
+  for (RECTL r : {UpArrow(), DownArrow()}) {
+    EXPECT_EQ(CountPels(spin, inside(r), kBlack), 0);
+    EXPECT_GT(CountPels(spin, inside(r), kDarkGray), 3);
+  }
+}
+
+// A label below the spin button in the z-order whose text reaches into the
+// window's top (as in the program's templates) covers neither the field
+// nor the arrows, and keeps its text in the strip above them.
+TEST_F(Spin, LabelBeneathReachingIntoTheWindowLeavesTheFieldWhole) {
+  MakeSpin(0, 100, 5);
+  HWND label = WinCreateWindow(owner, WC_STATIC, "Wygmq Wygmq", SS_TEXT | DT_LEFT | DT_BOTTOM | WS_VISIBLE, 20,
+                               20 + Body() - 4, kW, kH, owner, HWND_BOTTOM, 8, nullptr, nullptr);
+  ASSERT_NE(label, NULLHANDLE);
+  WinInvalidateRect(label, nullptr, FALSE);
+  EXPECT_EQ(PelOf(spin, 10, Body() - 1), kBlack);  // the field's top edge
+  EXPECT_EQ(PelOf(spin, ArrowsMid(), Body() - 2), kWhite);  // the raised up arrow's light top
+  EXPECT_GT(CountPels(spin, RECTL{0, Body(), kW, kH}, kBlack), 3);  // the label's ink
+  WinDestroyWindow(label);
 }
 
 TEST_F(Spin, FocusMarksTheTextUntilTheFirstKey) {
   MakeSpin(0, 100, 55);
-  RECTL field{2, 2, 40, kH - 2};
+  RECTL field{2, 2, ArrowsLeft() - 2, Body() - 2};
   EXPECT_EQ(CountPels(spin, field, kDarkBlue), 0);
   WinSetFocus(HWND_DESKTOP, spin);
   EXPECT_GT(CountPels(spin, field, kDarkBlue), 20);
@@ -313,7 +349,7 @@ TEST_F(Spin, SavePicture) {
   }
   WinSetFocus(HWND_DESKTOP, typing);
   Key('1'), Key('2');
-  PushMouse(driver::EventType::ButtonDown, bordered, kUp.x, kUp.y, 1);
+  PushMouse(driver::EventType::ButtonDown, bordered, Up().x, Up().y, 1);
   Drain();
   WinSetFocus(HWND_DESKTOP, marked);
   Drain();

@@ -1,0 +1,142 @@
+// lodestat-fsprobe: the one process of Lodestat that touches mounted file
+// systems. It answers statvfs and the volume label and UUID for the requests
+// on fd 3, one at a time, until the monitor closes its end. A query that
+// hangs in the kernel (a dead server) hangs only this process; the monitor
+// gives up on it after its limit and starts another helper. It dies with
+// the monitor (PR_SET_PDEATHSIG), so nothing outlives it.
+//
+// Kept to the C library and libblkid, so it costs little memory.
+#include <blkid.h>
+#include <ctype.h>
+#include <dirent.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/fsprotocol.h"
+
+namespace {
+
+using dos::fsprotocol::Answer;
+using dos::fsprotocol::Request;
+
+void Copy(char* to, size_t size, const char* from) {
+  snprintf(to, size, "%s", from);
+}
+
+// udev writes unusual characters of a label as \xHH.
+void UnescapeUdev(const char* name, char* out, size_t size) {
+  size_t n = 0;
+  for (size_t i = 0; name[i] != '\0' && n + 1 < size; ++i) {
+    if (name[i] == '\\' && name[i + 1] == 'x' && isxdigit((unsigned char)name[i + 2]) &&
+        isxdigit((unsigned char)name[i + 3])) {
+      char hex[3] = {name[i + 2], name[i + 3], '\0'};
+      out[n++] = static_cast<char>(strtol(hex, nullptr, 16));
+      i += 3;
+    } else {
+      out[n++] = name[i];
+    }
+  }
+  out[n] = '\0';
+}
+
+// The name of the link in `dir` that points at `device`, unescaped, or "".
+void LinkTo(const char* dir, const char* device, char* out, size_t size) {
+  out[0] = '\0';
+  DIR* listing = opendir(dir);
+  if (listing == nullptr) return;
+  while (dirent* item = readdir(listing)) {
+    char path[PATH_MAX], resolved[PATH_MAX];
+    if (item->d_name[0] == '.' || snprintf(path, sizeof path, "%s/%s", dir, item->d_name) >= int(sizeof path)) continue;
+    if (realpath(path, resolved) != nullptr && strcmp(resolved, device) == 0) {
+      UnescapeUdev(item->d_name, out, size);
+      break;
+    }
+  }
+  closedir(listing);
+}
+
+// False when the device may not be read (a normal user).
+bool ProbeWithBlkid(const char* device, Answer* answer) {
+  blkid_probe pr = blkid_new_probe_from_filename(device);
+  if (pr == nullptr) return false;
+  blkid_probe_enable_superblocks(pr, 1);
+  blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
+  if (blkid_do_safeprobe(pr) == 0) {
+    const char* value = nullptr;
+    if (blkid_probe_lookup_value(pr, "LABEL", &value, nullptr) == 0) Copy(answer->label, sizeof answer->label, value);
+    if (blkid_probe_lookup_value(pr, "UUID", &value, nullptr) == 0) Copy(answer->uuid, sizeof answer->uuid, value);
+  }
+  blkid_free_probe(pr);
+  return true;
+}
+
+void ProbeVolume(const char* source, Answer* answer) {
+  char device[PATH_MAX];
+  if (strncmp(source, "/dev/", 5) != 0 || realpath(source, device) == nullptr) return;  // shares have no label
+  if (ProbeWithBlkid(device, answer)) return;
+  LinkTo("/dev/disk/by-label", device, answer->label, sizeof answer->label);
+  LinkTo("/dev/disk/by-uuid", device, answer->uuid, sizeof answer->uuid);
+}
+
+void AskFileSystem(const Request& request, Answer* answer) {
+  struct statvfs st;
+  if (statvfs(request.mountPoint, &st) != 0) {
+    answer->error = errno;
+    return;
+  }
+  answer->frsize = st.f_frsize ? st.f_frsize : st.f_bsize;
+  answer->blocks = st.f_blocks;
+  answer->bfree = st.f_bfree;
+  answer->bavail = st.f_bavail;
+  answer->fsid = st.f_fsid;
+  if (request.volume) ProbeVolume(request.device, answer);
+}
+
+// A SIGUSR1 that came while no scripted query hung must not end the next one.
+void ForgetReleases(const sigset_t& release) {
+  const timespec now = {0, 0};
+  while (sigtimedwait(&release, nullptr, &now) > 0) {
+  }
+}
+
+void Serve(const sigset_t& release) {
+  static Request request;
+  for (;;) {
+    ssize_t got = recv(dos::fsprotocol::kChannelFd, &request, sizeof request, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != ssize_t(sizeof request) || request.version != dos::fsprotocol::kVersion) return;
+    request.mountPoint[sizeof request.mountPoint - 1] = request.device[sizeof request.device - 1] = '\0';
+    Answer answer = {};
+    ForgetReleases(release);
+    if (request.scripted) {
+      if (request.hang) sigwaitinfo(&release, nullptr);
+      answer = request.script;
+    } else {
+      AskFileSystem(request, &answer);
+    }
+    if (send(dos::fsprotocol::kChannelFd, &answer, sizeof answer, MSG_NOSIGNAL) != ssize_t(sizeof answer)) return;
+  }
+}
+
+}  // namespace
+
+// argv[1]: the monitor's process id; a helper whose monitor is already gone ends.
+int main(int argc, char** argv) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (argc < 2 || getppid() != static_cast<pid_t>(strtol(argv[1], nullptr, 10))) return 1;
+  sigset_t release;
+  sigemptyset(&release);
+  sigaddset(&release, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &release, nullptr);
+  Serve(release);
+  return 0;
+}
