@@ -97,18 +97,22 @@ saved=$(key_hex "$ini" "disk display options")
 
 # Live changes, then Cancel.
 open_dialog
-shot_pane before
 [ "$(controls)" = shown ] || fail "frame controls at first: $(controls)"
-press "$dlg" Tab Tab Tab Tab Tab Tab space Tab space
+press "$dlg" Tab Tab Tab Tab Tab Tab space
 sleep 0.7
 [ "$(controls)" = hidden ] || fail "unchecking the title bar left $(controls)"
+# The pane is taller without the title bar, and its bars with it; that is
+# the picture Cancel must come back to.
+shot_pane untitled
+press "$dlg" Tab space
+sleep 0.7
 shot_pane marked
-same before marked && fail "the 10 % marker did not redraw the disk pane"
+same untitled marked && fail "the 10 % marker did not redraw the disk pane"
 click cancel
 sleep 1
 [ -z "$(find_window "Disk Display Settings")" ] || fail "Cancel did not close the dialog"
 shot_pane after
-same before after || fail "Cancel did not restore the disk pane"
+same untitled after || fail "Cancel did not restore the disk pane"
 [ "$(controls)" = hidden ] || fail "Cancel brought back $(controls)"
 [ "$(key_hex "$ini" "disk display options")" = "$saved" ] || fail "Cancel wrote the profile"
 
