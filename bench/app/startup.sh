@@ -2,11 +2,11 @@
 # Start-up and resident memory of Lodestat (with a calibrated profile) and of
 # xosview, in one run on one Xvfb: the time to the X MapNotify of the first
 # window and to its first painted pel (firstpel, polling one pel every half
-# millisecond), and the resident memory two seconds after the start. The
-# programs take turns, run by run, so a change in the machine's load falls on
-# both alike. Prints the median, minimum and maximum of RUNS runs each, the
-# load average before and after, and the resident memory by mapping from the
-# last run of each.
+# millisecond), and the resident memory two seconds after the start, of the
+# program alone and with its helper processes. The programs take turns, run
+# by run, so a change in the machine's load falls on both alike. Prints the
+# median, minimum and maximum of RUNS runs each, the load average before and
+# after, and the resident memory by mapping from the last run of each.
 # usage: bench/app/startup.sh BUILD_DIR [RUNS [OTHER_BUILD_DIR]]
 #   OTHER_BUILD_DIR: another build of Lodestat measured in the same turns
 #   (before and after a change).
@@ -33,8 +33,8 @@ run() {
 
 report() {
   local file=$work/$1.runs
-  printf '%-15s MapNotify %s ms   first pel %s ms   resident %s KiB\n' "$1" "$(column "$file" 1)" \
-    "$(column "$file" 2)" "$(column "$file" 3)"
+  printf '%-15s MapNotify %s ms   first pel %s ms   resident %s KiB   with its helpers %s KiB\n' "$1" \
+    "$(column "$file" 1)" "$(column "$file" 2)" "$(column "$file" 3)" "$(column "$file" 4)"
 }
 
 # smaps_by_mapping FILE: resident KiB per mapped file (anonymous parts by kind).
