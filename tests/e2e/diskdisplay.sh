@@ -95,33 +95,38 @@ sleep 0.7
   fail "the levels passed each other: $(key_hex "$ini" "disk display options")"
 saved=$(key_hex "$ini" "disk display options")
 
-# Live changes, then Cancel.
-open_dialog
+# Live changes, then Cancel. Hiding the frame controls makes the client and
+# so the disk pane taller, and the bars with it: the pane after Cancel, with
+# the controls left hidden, must match the saved record drawn without them.
+double_click() { xdotool mousemove $((fx + fw / 2)) $((fy + 70)) click --repeat 2 --delay 80 1; sleep 0.7; }
 [ "$(controls)" = shown ] || fail "frame controls at first: $(controls)"
-press "$dlg" Tab Tab Tab Tab Tab Tab space
+double_click
+[ "$(controls)" = hidden ] || fail "a double click did not hide the frame controls: $(controls)"
+shot_pane hidden
+double_click
+[ "$(controls)" = shown ] || fail "a double click did not show the frame controls: $(controls)"
+open_dialog
+shot_pane before
+press "$dlg" Tab Tab Tab Tab Tab Tab space Tab space
 sleep 0.7
 [ "$(controls)" = hidden ] || fail "unchecking the title bar left $(controls)"
-# The pane is taller without the title bar, and its bars with it; that is
-# the picture Cancel must come back to.
-shot_pane untitled
-press "$dlg" Tab space
-sleep 0.7
 shot_pane marked
-same untitled marked && fail "the 10 % marker did not redraw the disk pane"
+same hidden marked && fail "the 10 % marker did not redraw the disk pane"
 click cancel
 sleep 1
 [ -z "$(find_window "Disk Display Settings")" ] || fail "Cancel did not close the dialog"
 shot_pane after
-same untitled after || fail "Cancel did not restore the disk pane"
+same hidden after || fail "Cancel did not restore the disk pane"
 [ "$(controls)" = hidden ] || fail "Cancel brought back $(controls)"
 [ "$(key_hex "$ini" "disk display options")" = "$saved" ] || fail "Cancel wrote the profile"
 
 # A double click shows the frame controls again; the restored record shows
 # in the dialog, and Enter with the title bar unchecked saves the restored
 # record and word 6 = 0 in the stored CPU display record.
-xdotool mousemove $((fx + fw / 2)) $((fy + 70)) click --repeat 2 --delay 80 1
-sleep 0.7
+double_click
 [ "$(controls)" = shown ] || fail "a double click did not show the frame controls: $(controls)"
+shot_pane shown
+same before shown || fail "the disk pane with the frame controls back differs from the one before"
 open_dialog
 checked 341 63 && fail "the 10 % marker came back after Cancel"
 checked 20 317 || fail "title bar box not checked after the double click"
