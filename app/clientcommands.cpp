@@ -17,7 +17,7 @@ enum { AFTER_DISKS = 1, AFTER_ALL = 2, AFTER_POLL = 4 };
 typedef struct _CLIENTCOMMAND {
   USHORT id;
   ULONG dialogId;
-  PFNWP dialogProc;  // NULL until the dialog exists
+  PFNWP dialogProc;
   ULONG after;
 } CLIENTCOMMAND;
 
@@ -30,8 +30,7 @@ static const CLIENTCOMMAND commands[] = {
 };
 
 static void RunSettingsDialog(HWND hwnd, const CLIENTCOMMAND* command) {
-  if (command->dialogProc != NULL)
-    WinDlgBox(HWND_DESKTOP, hwnd, command->dialogProc, NULLHANDLE, command->dialogId, NULL);
+  WinDlgBox(HWND_DESKTOP, hwnd, command->dialogProc, NULLHANDLE, command->dialogId, NULL);
   if (command->after & AFTER_DISKS) redrawDisks = 1;
   if (command->after & AFTER_ALL) redrawAll = 1;
   if (command->after & AFTER_POLL) {

@@ -160,6 +160,11 @@ POINTL LastMouseScreen(uint32_t* buttons);
 // ---- focus and activation (focus.cpp)
 void SetFocusTo(HWND hwnd);
 void Activate(HWND top);
+// The native focus came to top: the same, but without asking the driver to
+// raise and focus it again. Focus events arrive late; answering a stale one
+// with a request makes two windows trade the focus with the window manager
+// for ever.
+void FollowNativeFocus(HWND top);
 void ForgetFocusWindow(HWND hwnd);
 void ResetFocus();
 HWND FocusWindow();

@@ -71,7 +71,9 @@ void FocusRect(HPS hps, RECTL r, LONG color) {
 
 void ArrowHead(HPS hps, RECTL r, bool up, LONG color) {
   LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-  LONG half = std::max<LONG>(1, std::min(w / 3, h / 2));  // rows of the head
+  // As many rows as fit, one pel narrower each, leaving a pel free at both
+  // sides: small arrows stay triangles rather than dots.
+  LONG half = std::max<LONG>(1, std::min((w - 1) / 2, h));
   LONG cx = r.xLeft + (w - 1) / 2, base = r.yBottom + (h - half) / 2;
   for (LONG row = 0; row < half; ++row) {
     LONG spread = up ? half - 1 - row : row;

@@ -33,7 +33,9 @@ void SetCaptureWindow(HWND hwnd) {
   if (was != (hwnd != 0) && Initialized()) D().capture_pointer(hwnd != 0);
 }
 
-void Activate(HWND top) {
+namespace {
+
+void ActivateAndAsk(HWND top, bool askDriver) {
   if (top == fs.active) return;
   HWND old = fs.active;
   fs.active = top;
@@ -41,10 +43,16 @@ void Activate(HWND top) {
   Window* t = Find(top);
   if (!t) return;
   RaiseInZOrder(t, HWND_TOP);
-  if (t->native) D().raise_window(top);
+  if (t->native && askDriver) D().raise_window(top);
   Send(t, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMHWND(old));
   if (!IsDescendant(fs.focus, top)) SetFocusTo(top);
 }
+
+}  // namespace
+
+void Activate(HWND top) { ActivateAndAsk(top, true); }
+
+void FollowNativeFocus(HWND top) { ActivateAndAsk(top, false); }
 
 void SetFocusTo(HWND hwnd) {
   hwnd = FocusTargetOf(hwnd);

@@ -214,7 +214,7 @@ void HandleDriverEvent(const driver::Event& e) {
       break;
     case T::FocusGained:
       in.focusTime = e.time, in.focusSeen = true;
-      if (IsTopLevel(top) && !MenuOwnsWindow(e.window) && IsEnabledForInput(top)) Activate(e.window);
+      if (IsTopLevel(top) && !MenuOwnsWindow(e.window) && IsEnabledForInput(top)) FollowNativeFocus(e.window);
       break;
     case T::FocusLost:
       if (e.window == ActiveWindow() && !MenuActive()) Activate(0);

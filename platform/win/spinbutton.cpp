@@ -1,7 +1,8 @@
 // The spin button control (WC_SPINBUTTON): a numeric entry field with an up
 // and a down arrow on its right, in the classic look: a sunken white field,
 // bevelled pale gray arrows that sink while held, grayed when disabled. The
-// field and arrows are one line of text tall, at the bottom of the window.
+// field and arrows are as tall as the digits need, at the bottom of the
+// window.
 // Styles: SPBS_NUMERICONLY (digits only, and a leading minus when the lower
 // limit is below 0; any other character sounds the warning alarm),
 // SPBS_MASTER (the button works its own arrows; one without it behaves the
@@ -39,6 +40,7 @@
 
 #include "core.h"
 #include "draw.h"
+#include "gpi/font.h"
 
 namespace win {
 namespace {
@@ -69,11 +71,23 @@ SpinData* Data(HWND hwnd) { return DataOf<SpinData>(Find(hwnd)); }
 
 RECTL Shrink(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
 
-// The field and the arrows are as tall as a line of text needs, at the
-// bottom of the window; above them the window leaves what lies beneath, as
-// the text of a label that the template lets reach into the window's top.
+// The pels from the baseline to the top of the digits; the field shows
+// nothing else (a minus is lower), so it needs no room for descenders.
+LONG DigitHeight() {
+  const gpi::Glyph* g = gpi::GlyphOf('0');
+  return g && g->top > 0 ? g->top : gpi::SystemFont().ascent * 3 / 4;
+}
+
+// A pel of white above and below the digits inside the field's two-pel
+// sunken edge.
+constexpr LONG kDigitMargin = 1, kFieldEdge = 2;
+
+// The field and the arrows are as tall as the digits need, at the bottom of
+// the window; above them the window leaves what lies beneath: a template
+// may put a label's line (8 dialog units) 9 units above the bottom of a
+// spin button 12 units tall, and a field a full line tall would cross it.
 RECTL BodyOf(const Window* w) {
-  LONG need = gpi::SystemFont().height + 4 + ((w->style & SPBS_NOBORDER) ? 0 : 2);
+  LONG need = DigitHeight() + 2 * (kDigitMargin + kFieldEdge) + ((w->style & SPBS_NOBORDER) ? 0 : 2);
   return RECTL{0, 0, w->cx, std::min<LONG>(w->cy, need)};
 }
 
@@ -378,13 +392,18 @@ ULONG Justification(ULONG style) {
 void PaintField(HPS hps, const Window* w, const SpinData* d, RECTL field) {
   bool enabled = !(w->style & WS_DISABLED);
   Bevel(hps, field, false);
-  RECTL inner = Shrink(field, 2);
+  RECTL inner = Shrink(field, kFieldEdge);
   Fill(hps, inner, enabled ? CLR_WHITE : CLR_PALEGRAY);
-  RECTL text{inner.xLeft + 2, inner.yBottom, inner.xRight - 2, inner.yTop};
-  ULONG align = Justification(w->style) | DT_VCENTER;
+  // The digits centred in the field: the baseline sits so far above its
+  // bottom; the line's descent hangs below, where digits draw nothing.
+  LONG baseline = inner.yBottom + std::max<LONG>(0, (inner.yTop - inner.yBottom - DigitHeight()) / 2);
+  RECTL text{inner.xLeft + 2, baseline - gpi::SystemFont().descent, inner.xRight - 2, inner.yTop};
+  ULONG align = Justification(w->style) | DT_BOTTOM;
   RECTL extent = text;
   LONG n = static_cast<LONG>(d->text.size());
   DrawTextLine(hps, d->text.c_str(), n, &extent, 0, 0, align | DT_QUERYEXTENT);
+  // The mark and the cursor stay inside the white, off the sunken edge.
+  extent.yBottom = std::max(extent.yBottom, inner.yBottom), extent.yTop = std::min(extent.yTop, inner.yTop);
   bool marked = d->focused && d->selectAll && n > 0;
   if (marked) Fill(hps, extent, CLR_DARKBLUE);
   LONG ink = !enabled ? CLR_DARKGRAY : marked ? CLR_WHITE : CLR_BLACK;

@@ -41,7 +41,7 @@ gray_back() { for _ in $(seq 15); do [ "$(count $gray)" -gt 500 ] && return 0; s
 
 open_dialog
 # SHOT=FILE: a picture of the dialog with the monitor beside it.
-[ -n "${SHOT:-}" ] && import -window root -crop "$((dx + dw - fx))x$((fh))+$fx+$fy" "$SHOT"
+[ -n "${SHOT:-}" ] && import -window root -crop "$((dx + dw - fx))x$((fh))+$fx+$fy" +repage "$SHOT"
 disc_is cpugraph "$blue" || fail "CPU Graph Color is not the current button: $(disc cpugraph)"
 [ "$(disc background)" = "255,255,255" ] || fail "Background Color is marked: $(disc background)"
 gray0=$(count $gray) yellow0=$(count $yellow)

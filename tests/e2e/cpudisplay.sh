@@ -119,7 +119,7 @@ if [ -n "${SHOT:-}" ]; then
   read -r fx fy fw _ < <(geometry "$frame")
   read -r _ _ dw dh < <(geometry "$dlg")
   top=$((fy < dy ? fy : dy))
-  import -window root -crop "$((fx + fw - dx))x$((dy + dh - top))+$dx+$top" "$SHOT"
+  import -window root -crop "$((fx + fw - dx))x$((dy + dh - top))+$dx+$top" +repage "$SHOT"
 fi
 
 # Focus on the interval and four steps down: 1 second.

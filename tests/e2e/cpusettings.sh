@@ -50,7 +50,7 @@ store_statistics
 start
 open_dialog
 # SHOT=FILE: a picture of the dialog.
-[ -n "${SHOT:-}" ] && import -window root -crop "$(geometry "$dlg" | awk '{print $3 "x" $4 "+" $1 "+" $2}')" "$SHOT"
+[ -n "${SHOT:-}" ] && import -window root -crop "$(geometry "$dlg" | awk '{print $3 "x" $4 "+" $1 "+" $2}')" +repage "$SHOT"
 checked restore || fail "restoring the statistics is not shown checked"
 for box in recal_now reset_startup reset_now; do checked "$box" && fail "$box shown checked"; done
 

@@ -57,7 +57,7 @@ click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1;
 
 open_dialog
 # SHOT=FILE: a picture of the dialog with the monitor beside it.
-[ -n "${SHOT:-}" ] && import -window root -crop "$((fx + fw - dx))x$((fh))+$dx+$fy" "$SHOT"
+[ -n "${SHOT:-}" ] && import -window root -crop "$((fx + fw - dx))x$((fh))+$dx+$fy" +repage "$SHOT"
 [ "$(dot width_even)" = "0,0,0" ] && [ "$(dot width_size)" = "255,255,255" ] || fail "bar widths not evenly spaced"
 [ "$(dot length_max)" = "0,0,0" ] && [ "$(dot length_size)" = "255,255,255" ] || fail "bar lengths not maximum"
 [ "$(dot horiz)" = "0,0,0" ] && [ "$(dot vert)" = "255,255,255" ] || fail "bars not horizontal"

@@ -90,7 +90,7 @@ click 28 102  # selected disks: again
 shows 2 || fail "$(bars) bars shown after switching back to the two picked drives"
 [ "$(listed)" = "$two_picked" ] || fail "the list shows $(listed) after switching back"
 # SHOT=FILE: a picture of the dialog with the monitor beside it.
-[ -n "${SHOT:-}" ] && import -window root -crop "$((fx + fw - dx))x${fh}+$dx+$fy" "$SHOT"
+[ -n "${SHOT:-}" ] && import -window root -crop "$((fx + fw - dx))x${fh}+$dx+$fy" +repage "$SHOT"
 click 198 286  # Save
 [ -z "$(find_window "Disk Setttings")" ] || fail "Save did not close the dialog"
 want=(0 0)

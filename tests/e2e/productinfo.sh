@@ -27,7 +27,7 @@ press "$frame" alt+h p
 box=$(wait_window "Lodestat Info")
 sleep 1
 read -r bx by bw bh < <(geometry "$box")
-[ -n "${SHOT:-}" ] && import -window root -crop "${bw}x${bh}+${bx}+${by}" "$SHOT"
+[ -n "${SHOT:-}" ] && import -window root -crop "${bw}x${bh}+${bx}+${by}" +repage "$SHOT"
 # The picture: not the dialog's pale gray in its middle.
 [ "$(pixel $((bx + bw / 2)) $((by + bh / 3)))" != "204,204,204" ] || fail "no product picture"
 

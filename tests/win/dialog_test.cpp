@@ -2,6 +2,7 @@
 // places, the modal loop over a live owner, the first focus that starts a
 // dialog's loading, and the keyboard rules. Dialogs come from the program's
 // templates; a radio group is added to one of them where the rules need it.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -132,6 +133,63 @@ TEST_F(Dialog, EveryControlSitsAtItsTemplatePlace) {
     }
     WinDestroyWindow(d);
   }
+}
+
+// Where two controls of a template overlap (a label's text reaching into a
+// spin button's window above it), each shows beside the other every pel it
+// shows alone: the field does not cross the text, and the label's
+// background does not cover the field or the arrows.
+TEST_F(Dialog, OverlappingControlsHideNothingOfEachOther) {
+  int pairs = 0;
+  for (ULONG id : {IDD_DISKDISPLAY, IDD_DISKSETTINGS, IDD_CPUSETTINGS, IDD_COLORS, IDD_CPUDISPLAY, IDD_PRODUCTINFO}) {
+    HWND d = WinLoadDlg(HWND_DESKTOP, client, RecordingProc, NULLHANDLE, id, nullptr);
+    ASSERT_NE(d, NULLHANDLE) << id;
+    WinShowWindow(d, TRUE);
+    WinSetFocus(HWND_DESKTOP, d);  // no focus mark that moves when a control hides
+    Drain();
+    std::vector<HWND> controls = win::ControlsOf(d);
+    auto rectOf = [](HWND c) {
+      SWP s;
+      WinQueryWindowPos(c, &s);
+      return RECTL{s.x, s.y, s.x + s.cx, s.y + s.cy};
+    };
+    for (size_t i = 0; i < controls.size(); ++i) {
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        HWND a = controls[i], b = controls[j];
+        RECTL ra = rectOf(a), rb = rectOf(b);
+        if (std::max(ra.xLeft, rb.xLeft) >= std::min(ra.xRight, rb.xRight) ||
+            std::max(ra.yBottom, rb.yBottom) >= std::min(ra.yTop, rb.yTop)) {
+          continue;
+        }
+        ++pairs;
+        RECTL u{std::min(ra.xLeft, rb.xLeft), std::min(ra.yBottom, rb.yBottom), std::max(ra.xRight, rb.xRight),
+                std::max(ra.yTop, rb.yTop)};
+        auto grab = [&](bool showA, bool showB) {
+          WinShowWindow(a, showA);
+          WinShowWindow(b, showB);
+          WinInvalidateRect(d, nullptr, TRUE);  // all painted in the order of the system, not of the showing
+          Drain();
+          std::vector<uint32_t> pels;
+          for (LONG y = u.yBottom; y < u.yTop; ++y) {
+            for (LONG x = u.xLeft; x < u.xRight; ++x) pels.push_back(PelAt(d, x, y));
+          }
+          return pels;
+        };
+        std::vector<uint32_t> none = grab(false, false), onlyA = grab(true, false), onlyB = grab(false, true),
+                              both = grab(true, true);
+        int lostA = 0, lostB = 0;
+        for (size_t k = 0; k < both.size(); ++k) {
+          lostA += onlyA[k] != none[k] && both[k] != onlyA[k];
+          lostB += onlyB[k] != none[k] && both[k] != onlyB[k];
+        }
+        USHORT ida = WinQueryWindowUShortId(a), idb = WinQueryWindowUShortId(b);
+        EXPECT_EQ(lostA, 0) << "dialog " << id << ": control " << ida << " loses pels to " << idb;
+        EXPECT_EQ(lostB, 0) << "dialog " << id << ": control " << idb << " loses pels to " << ida;
+      }
+    }
+    WinDestroyWindow(d);
+  }
+  EXPECT_GE(pairs, 2);  // the two labels over the processor display's spin buttons at least
 }
 
 TEST_F(Dialog, NoControlLiesUnderTheTitleBar) {

@@ -54,6 +54,30 @@ TEST_F(Native, PullDownsArePopUpsOfTheFrame) {
   EXPECT_FALSE(hl::Window(frame).popup);
 }
 
+// Focus events come late: after the program activated the second frame, the
+// window manager still reports the focus passing through the first. Each is
+// followed, but none is answered with a request to raise and focus, which
+// the manager would report back in turn, and on for ever.
+TEST_F(Native, LateFocusEventsAreFollowedWithoutNewRequests) {
+  HWND client2 = 0;
+  HWND other = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER, &client2, 300, 100);
+  ASSERT_NE(other, 0u);
+  WinSetActiveWindow(HWND_DESKTOP, other);
+  Drain();
+  uint32_t raisesFrame = hl::Window(frame).raises, raisesOther = hl::Window(other).raises;
+  for (HWND top : {frame, other, frame, other}) {
+    driver::Event e;
+    e.type = driver::EventType::FocusGained;
+    e.window = top;
+    hl::Push(e);
+  }
+  Drain();
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), other);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client2);
+  EXPECT_EQ(hl::Window(frame).raises, raisesFrame);
+  EXPECT_EQ(hl::Window(other).raises, raisesOther);
+}
+
 TEST_F(Native, ALostDisplayEndsTheLoopAndTheSessionFails) {
   driver::Event lost;
   lost.type = driver::EventType::DisplayLost;

@@ -5,17 +5,19 @@
 #include <string>
 
 #include "controlfixture.h"
+#include "gpi/font.h"
 #include "gpi/surface.h"
 
 namespace wintest {
 namespace {
 
 constexpr ULONG kDialogStyle = SPBS_NUMERICONLY | SPBS_MASTER | SPBS_JUSTRIGHT | SPBS_NOBORDER | SPBS_FASTSPIN;
-// A 60 x 24 pel window; its field and arrows are one line of text and the
-// field's edges tall (Body) at the window's bottom, the arrows three
-// quarters of that wide on the right, the up one in the upper half.
+// A 60 x 24 pel window; its field and arrows are the digits, a pel above
+// and below them and the field's two-pel edges tall (Body) at the window's
+// bottom, the arrows three quarters of that wide on the right, the up one
+// in the upper half.
 constexpr LONG kW = 60, kH = 24;
-LONG Body() { return gpi::SystemFont().height + 4; }
+LONG Body() { return gpi::GlyphOf('0')->top + 6; }
 LONG ArrowsLeft() { return kW - Body() * 3 / 4; }
 LONG ArrowsMid() { return (ArrowsLeft() + kW) / 2; }
 POINTL Up() { return POINTL{ArrowsMid(), Body() * 3 / 4}; }
