@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Help on a real X server: F1 opens "Lodestat Help" on the overview, whose
-# title is drawn on screen; Esc hides it and the Help menu brings it back.
+# Help on a real X server: the Help menu and F1 open "Lodestat Help" with
+# the panel's title drawn on screen; Esc hides it and the menu brings it back.
 # Without a library the start-up says so once, and F1 then opens nothing.
 . "$(dirname "$0")/lib.sh"
 
@@ -14,16 +14,25 @@ heading_pels() {
 start
 press "$(wait_window "")" Return  # the new profile's notice
 frame=$(wait_window Lodestat)
-press "$frame" F1
-help=$(wait_window "Lodestat Help")
-sleep 0.5
-# Below the title bar, menu bar and buttons: the panel's title in dark blue.
-[ "$(heading_pels "$help" 72)" -gt 20 ] || fail "no panel title on screen"
-press "$help" Escape
-for _ in $(seq 50); do [ -z "$(find_window "Lodestat Help")" ] && break; sleep 0.1; done
-[ -z "$(find_window "Lodestat Help")" ] || fail "Esc did not hide the help window"
-press "$frame" alt+h h  # Help index
-wait_window "Lodestat Help" >/dev/null
+# shows KEYS WHAT: KEYS in the monitor open the help window, and below its
+# title bar, menu bar and buttons the panel's title is drawn in dark blue.
+shows() {
+  press "$frame" $1
+  help=$(wait_window "Lodestat Help")
+  sleep 0.5
+  [ "$(heading_pels "$help" 72)" -gt 20 ] || fail "no panel title on screen after $2"
+}
+hide() {
+  press "$help" Escape
+  for _ in $(seq 50); do [ -z "$(find_window "Lodestat Help")" ] && break; sleep 0.1; done
+  [ -z "$(find_window "Lodestat Help")" ] || fail "Esc did not hide the help window"
+}
+# The first opening from a pull-down menu, then F1, then the menu again.
+shows "alt+h g" "General help"
+hide
+shows F1 F1
+hide
+shows "alt+h h" "Help index"
 # Its exit code is e2e_exits' concern: here the monitor must end with help open.
 press "$frame" alt+s x
 wait_exit
