@@ -3,6 +3,8 @@
 // every write goes through UpdateProfileFile. Failures answer FALSE or
 // NULLHANDLE and print nothing. A value longer than the caller's buffer is cut
 // to the buffer and still answers TRUE, with the count of bytes copied.
+// The last parse is kept with the text it came from: start-up reads a dozen
+// keys in a row, and only a file whose text changed is parsed again.
 #include <pmshl.h>
 
 #include <cstring>
@@ -49,17 +51,33 @@ bool AbsolutePath(PCSZ name, std::string& path) {
 
 bool ValidName(PCSZ name) { return name && *name; }
 
+struct LastParse {
+  std::string text;
+  prf::ProfileText profile;
+};
+std::mutex parseLock;
+LastParse lastParse;
+
+// The value of app/key in the profile with this text.
+bool FindInText(const std::string& text, PCSZ app, PCSZ key, std::string& value) {
+  std::lock_guard<std::mutex> guard(parseLock);
+  if (lastParse.text != text || lastParse.profile.sections.empty()) {
+    lastParse.profile = prf::ParseProfile(text);
+    lastParse.text = text;
+  }
+  const std::string* found = prf::FindValue(lastParse.profile, app, key);
+  if (!found) return false;
+  value = *found;
+  return true;
+}
+
 // The value of app/key as the file holds it now; false when absent or unreadable.
 bool CurrentValue(HINI hini, PCSZ app, PCSZ key, std::string& value) {
   std::string path;
   if (!ValidName(app) || !ValidName(key) || !PathOf(hini, path)) return false;
   prf::FileSnapshot file = prf::ReadProfileFile(path);
   if (file.status != prf::FileSnapshot::Status::Ok) return false;
-  prf::ProfileText profile = prf::ParseProfile(file.text);
-  const std::string* found = prf::FindValue(profile, app, key);
-  if (!found) return false;
-  value = *found;
-  return true;
+  return FindInText(file.text, app, key, value);
 }
 
 std::string BaseText(const prf::FileSnapshot& file) {
@@ -86,6 +104,10 @@ HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
 }
 
 BOOL PrfCloseProfile(HINI hini) {
+  {
+    std::lock_guard<std::mutex> guard(parseLock);
+    lastParse = LastParse{};
+  }
   std::lock_guard<std::mutex> guard(tableLock);
   return openProfiles.erase(hini) ? TRUE : FALSE;
 }
