@@ -4,6 +4,7 @@
 #include "clientparts.h"
 #include "cputick.h"
 #include "drives.h"
+#include "instance.h"
 #include "settings.h"
 
 void HandleTick(HWND hwnd) {
@@ -11,4 +12,5 @@ void HandleTick(HWND hwnd) {
   diskTickCount += 1;
   CpuTick(hwnd);
   if (diskTickCount >= (LONG)DiskDisplayOptions.diskCheckSeconds) PollDisks(hwnd);
+  AnswerLaterStart();
 }

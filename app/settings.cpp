@@ -22,7 +22,7 @@ SWP framePosition;
 ULONG userLoadUnit;
 
 HINI profileHandle;
-CHAR profilePath[256];
+CHAR profilePath[CCHMAXPATH];
 
 static const COLORTABLE defaultColors = {1, 9, 2, 0, 6, 5, 4};
 static const DISKDISPLAYOPTIONS defaultDiskDisplay = {180, 43008, 61952, 0, 0, 0, {0, 0, 0, 0, 1, 0, 0, 1}};
@@ -73,9 +73,11 @@ static void SetDefaultCpuStatistics(void) {
   userLoadUnit = USER_LOAD_DEFAULT;
 }
 
-static BOOL FindProfile(void) {
+// A path too long for profilePath belongs to a profile that is there: it
+// must not be taken for a missing one and replaced by the defaults.
+static APIRET FindProfile(void) {
   return DosSearchPath(SEARCH_CUR_DIRECTORY | SEARCH_ENVIRONMENT | SEARCH_IGNORENETERRS, "DPATH", PROFILE_NAME,
-                       (PBYTE)profilePath, sizeof profilePath) == NO_ERROR;
+                       (PBYTE)profilePath, sizeof profilePath);
 }
 
 static ULONG Clamp(ULONG value, ULONG low, ULONG high) { return value < low ? low : value > high ? high : value; }
@@ -127,7 +129,9 @@ ULONG LoadSettings(HAB hab) {
   SetDefaultCpuStatistics();
   DetectDrives();
 
-  BOOL found = FindProfile();
+  APIRET search = FindProfile();
+  if (search == ERROR_BUFFER_OVERFLOW) return MSG_INI_NOT_CREATED;
+  BOOL found = search == NO_ERROR;
   if (!found) {
     strcpy(profilePath, PROFILE_NAME);
     ShowMessage(hab, HWND_DESKTOP, MSG_INI_NOT_FOUND, FALSE, MB_OK | MB_INFORMATION, TRUE);

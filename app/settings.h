@@ -67,7 +67,7 @@ extern SWP framePosition;
 extern ULONG userLoadUnit;
 
 extern HINI profileHandle;
-extern CHAR profilePath[256];
+extern CHAR profilePath[CCHMAXPATH];
 
 extern const LONG Palette[16];
 // The first-start CPU display record.

@@ -6,6 +6,7 @@
 #include "client.h"
 #include "cputick.h"
 #include "help.h"
+#include "instance.h"
 #include "lodestat.h"
 #include "message.h"
 #include "profilekeys.h"
@@ -16,7 +17,6 @@
 #define FRAME_FLAGS                                                                                     \
   (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | \
    FCF_ICON)
-#define SAMPLER_STACK 4096
 
 void FailStartUp(ULONG messageId, BOOL withSystemError) {
   if (messageId != 0) ShowMessage(anchorBlock, HWND_DESKTOP, messageId, withSystemError, MB_OK | MB_ERROR, TRUE);
@@ -39,6 +39,7 @@ void CreateMainWindows(void) {
 }
 
 void PlaceAndShowWindows(void) {
+  FitPlacementsToScreen();
   WinSetWindowPos(frameWindow, HWND_TOP, framePosition.x, framePosition.y, framePosition.cx, framePosition.cy,
                   SWP_MOVE | SWP_SIZE);
   WinSetWindowPos(clientWindow, HWND_TOP, windowPosition.x, windowPosition.y, windowPosition.cx,
@@ -59,12 +60,13 @@ void StartUp(void) {
     DosBeep(60, 100);
     FailStartUp(0, FALSE);
   }
+  if (!ClaimInstance()) DeferToRunningInstance();
   if (!WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0))
     FailStartUp(MSG_INIT_FAILED, TRUE);
   ULONG failure = LoadSettings(anchorBlock);
   if (failure != 0) FailStartUp(failure, FALSE);
   TID samplerId;
-  if (DosCreateThread(&samplerId, SamplerThread, 0, 0, SAMPLER_STACK) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
+  if (StartSamplerThread(&samplerId) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
   CreateMainWindows();
   PlaceAndShowWindows();
   WinStartTimer(anchorBlock, clientWindow, TIMER_ID, 1000);

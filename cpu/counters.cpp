@@ -139,13 +139,9 @@ static void WaitForWindow(ULONG number, ULONG start, ULONG length) {
   }
 }
 
-ULONG MeasureWindow(BOOL calibrating) {
-  const ULONG length = calibrating ? CALIBRATION_MS : WINDOW_MS;
-  // Without a single loop the sampler still measures its own processor.
-  if (counterCount == 0) return CountClockReads(length);
+static ULONG CountOnLoops(BOOL calibrating, ULONG start, ULONG length) {
   windowNumber = (windowNumber + 1) & 0x7FFFFFFF;
   if (windowNumber == 0) windowNumber = 1;
-  const ULONG start = ReadClock();
   window.store(((ULONGLONG)windowNumber << 33) | ((ULONGLONG)(calibrating ? 1 : 0) << 32) | start,
                std::memory_order_release);
   WaitForWindow(windowNumber, start, length);
@@ -154,7 +150,15 @@ ULONG MeasureWindow(BOOL calibrating) {
     ULONGLONG tagged = counters[i].tagged.load(std::memory_order_relaxed);
     if ((ULONG)(tagged >> 32) == windowNumber) sum += (ULONG)tagged;
   }
-  return counterCount == 0 ? 0 : (ULONG)(sum / counterCount);
+  return (ULONG)(sum / counterCount);
+}
+
+BOOL MeasureWindow(BOOL calibrating, ULONG* count) {
+  const ULONG length = calibrating ? CALIBRATION_MS : WINDOW_MS;
+  const ULONG start = ReadClock();
+  // Without a single loop the sampler still measures its own processor.
+  *count = counterCount == 0 ? CountClockReads(length) : CountOnLoops(calibrating, start, length);
+  return ReadClock() - start <= OVERLONG_MS(length);
 }
 
 void StopCounters(void) {
@@ -166,4 +170,12 @@ void StopCounters(void) {
 void SetIdlePriority(void) {
   DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, PRTYD_MINIMUM, 0);
   DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 1, 0);
+}
+
+void SetSamplerPriority(void) {
+  if (counterCount == 0) {
+    SetIdlePriority();
+    return;
+  }
+  DosSetPriority(PRTYS_THREAD, PRTYC_REGULAR, PRTYD_MINIMUM, 0);
 }

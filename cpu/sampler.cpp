@@ -13,12 +13,15 @@ std::atomic<ULONG> calibration;
 std::atomic<double> calibrationCopy;
 std::atomic<ULONG> idleSum;
 std::atomic<ULONG> recalibrateRequest;
+std::atomic<ULONG> seedPending;
 std::atomic<ULONG> averageIdle;
 std::atomic<ULONG> averageSum;
 std::atomic<ULONG> sampleCount;
 
 ULONG idleSlots[IDLE_SLOTS];
 ULONG slotIndex;
+
+#define SAMPLER_STACK 4096
 
 static std::atomic<ULONG> stopSampler;
 static std::atomic<ULONG> samplerRunning;
@@ -53,7 +56,8 @@ void SetCalibration(ULONG value) {
 void Calibrate(void) {
   DosEnterCritSec();
   DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, PRTYD_MAXIMUM, 0);
-  ULONG count = MeasureWindow(TRUE);
+  ULONG count;
+  while (!MeasureWindow(TRUE, &count)) continue;
   DosExitCritSec();
   SetCalibration(count << 2);
 }
@@ -95,9 +99,19 @@ void RecalibrateIfAsked(void) {
   if (recalibrateRequest.load(std::memory_order_relaxed) == 0) return;
   SetCalibration(0);
   Calibrate();
-  SetIdlePriority();
+  SetSamplerPriority();
   recalibrateRequest.store(0, std::memory_order_relaxed);
   WinAlarm(HWND_DESKTOP, WA_NOTE);
+}
+
+// A window the process stood still in counts neither for the slots nor for
+// the average; a requested recalibration is honoured after it all the same.
+void MeasureSecond(void) {
+  ULONG count;
+  BOOL kept = MeasureWindow(FALSE, &count);
+  if (kept) TakeSecond(count);
+  RecalibrateIfAsked();
+  if (kept) AddToAverage(count);
 }
 
 static void StartUp(void) {
@@ -108,22 +122,25 @@ static void StartUp(void) {
   }
   SetCalibration(calibration.load(std::memory_order_relaxed));
   SeedIdleSlots();
+  seedPending.store(0, std::memory_order_release);
   LoadAverages();
-  SetIdlePriority();
+  SetSamplerPriority();
 }
 
 void SamplerThread(ULONG param) {
   stopSampler.store(0, std::memory_order_relaxed);
   samplerRunning.store(1, std::memory_order_release);
   StartUp();
-  while (stopSampler.load(std::memory_order_relaxed) == 0) {
-    ULONG count = MeasureWindow(FALSE);
-    TakeSecond(count);
-    RecalibrateIfAsked();
-    AddToAverage(count);
-  }
+  while (stopSampler.load(std::memory_order_relaxed) == 0) MeasureSecond();
   StopCounters();
   samplerRunning.store(0, std::memory_order_release);
+}
+
+APIRET StartSamplerThread(PTID tid) {
+  seedPending.store(1, std::memory_order_relaxed);
+  APIRET result = DosCreateThread(tid, SamplerThread, 0, CREATE_READY, SAMPLER_STACK);
+  if (result != NO_ERROR) seedPending.store(0, std::memory_order_relaxed);
+  return result;
 }
 
 ULONG SamplerRunning(void) { return samplerRunning.load(std::memory_order_acquire); }

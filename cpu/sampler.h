@@ -11,6 +11,9 @@ extern std::atomic<ULONG> calibration;         // idle count per 8 s; 0 = none y
 extern std::atomic<double> calibrationCopy;    // the same, for the load formulas
 extern std::atomic<ULONG> idleSum;             // sum of the eight one-second counts
 extern std::atomic<ULONG> recalibrateRequest;  // 1: calibrate again
+// 1 from the sampler's creation until its slots are seeded: the idle sum is
+// 0 until then, which a tick would take for a full load.
+extern std::atomic<ULONG> seedPending;
 // The running average in its stored form (see average.cpp): the average,
 // what is left over of its exact accumulator, and the counts in it (at most
 // 65535). Loaded before the sampler starts; afterwards written only by the
@@ -20,6 +23,8 @@ extern std::atomic<ULONG> averageSum;
 extern std::atomic<ULONG> sampleCount;
 
 void SamplerThread(ULONG param);
+// Creates the sampler thread: argument 0, started at once, 4096-byte stack.
+APIRET StartSamplerThread(PTID tid);
 ULONG CountClockReads(ULONG milliseconds);
 // Restarts the running average: applied whole at once, also while the
 // sampler runs; the next second then becomes the average. Resets go through

@@ -18,6 +18,9 @@ void SeedIdleSlots(void);
 void TakeSecond(ULONG count);
 // A pending request: calibration 0 first, a new calibration, the note alarm.
 void RecalibrateIfAsked(void);
+// One second of the sampler's loop: a window on the counting loops, then the
+// slots, a pending recalibration and the average.
+void MeasureSecond(void);
 
 // The running average. The exact accumulator lives in memory; the three
 // shared words are its stored form, rebuilt by LoadAverages.

@@ -2,13 +2,15 @@
  * for the X MapNotify of its first top-level window, then reads one pel of
  * the window with XGetImage every half millisecond until it is no longer the
  * black of the empty screen. Two seconds after the start it reads the
- * resident memory, optionally writes the resident memory by mapping, then
- * ends the program with SIGTERM.
+ * resident memory, of the program and of the program with its descendants
+ * (a helper process is part of what the program costs), optionally writes
+ * the resident memory by mapping, then ends the program with SIGTERM.
  *
  * usage: firstpel [-s SMAPS_OUT] COMMAND [ARG...]
- * prints: map_ms pel_ms rss_kib */
+ * prints: map_ms pel_ms rss_kib tree_rss_kib */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -62,6 +64,36 @@ static long ResidentKib(pid_t pid) {
   return kib;
 }
 
+static pid_t ParentOf(const char* pid) {
+  char path[64], text[512];
+  snprintf(path, sizeof path, "/proc/%s/stat", pid);
+  FILE* f = fopen(path, "r");
+  if (!f) return -1;
+  size_t n = fread(text, 1, sizeof text - 1, f);
+  fclose(f);
+  text[n] = 0;
+  /* The name in parentheses may hold spaces: the fields follow the last ')'. */
+  char* after = strrchr(text, ')');
+  int ppid = -1;
+  if (!after || sscanf(after + 1, " %*c %d", &ppid) != 1) return -1;
+  return ppid;
+}
+
+/* The resident memory of pid and of every process below it, summed. */
+static long TreeResidentKib(pid_t pid) {
+  long kib = ResidentKib(pid);
+  if (kib < 0) return 0;
+  DIR* proc = opendir("/proc");
+  if (!proc) return kib;
+  struct dirent* entry;
+  while ((entry = readdir(proc)) != NULL) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    if (ParentOf(entry->d_name) == pid) kib += TreeResidentKib(atoi(entry->d_name));
+  }
+  closedir(proc);
+  return kib;
+}
+
 static void CopySmaps(pid_t pid, const char* to) {
   char path[64];
   snprintf(path, sizeof path, "/proc/%d/smaps", (int)pid);
@@ -108,10 +140,11 @@ int main(int argc, char** argv) {
   double painted = NowMs();
   SleepUs((long)((start + 2000 - NowMs()) * 1000));
   long kib = ResidentKib(pid);
+  long treeKib = TreeResidentKib(pid);
   if (smaps) CopySmaps(pid, smaps);
   kill(pid, SIGTERM);
   waitpid(pid, NULL, 0);
-  printf("%.1f %.1f %ld\n", mapped - start, painted - start, kib);
+  printf("%.1f %.1f %ld %ld\n", mapped - start, painted - start, kib, treeKib);
   XCloseDisplay(d);
   return 0;
 }

@@ -2,10 +2,16 @@
 # Start-up and resident memory of Lodestat (with a calibrated profile) and of
 # xosview, in one run on one Xvfb: the time to the X MapNotify of the first
 # window and to its first painted pel (firstpel, polling one pel every half
-# millisecond), and the resident memory two seconds after the start. Prints
-# the median, minimum and maximum of RUNS runs each, and Lodestat's resident
-# memory by mapping from the last run.
-# usage: bench/app/startup.sh BUILD_DIR [RUNS]
+# millisecond), and the resident memory two seconds after the start, of the
+# program alone and with its helper processes. The programs take turns, run
+# by run, so a change in the machine's load falls on both alike. Prints the
+# median, minimum and maximum of RUNS runs each, the load average before and
+# after, and the resident memory by mapping from the last run of each.
+# usage: bench/app/startup.sh BUILD_DIR [RUNS [OTHER_BUILD_DIR]]
+#   OTHER_BUILD_DIR: another build of Lodestat measured in the same turns
+#   (before and after a change).
+#   LODESTAT_BENCH_CPUS=LIST (taskset's list, say 12-14) runs every measured
+#   program on those processors only.
 . "$(dirname "$0")/lib.sh"
 runs=${2:-11}
 timer=$build/bench/app/firstpel
@@ -16,15 +22,19 @@ column() {
   sort -n -k"$2" "$1" | awk -v c="$2" '{v[NR] = $c} END {printf "%7.1f (%.1f to %.1f)", v[int((NR + 1) / 2)], v[1], v[NR]}'
 }
 
-measure() {
+pinned=()
+if [ -n "${LODESTAT_BENCH_CPUS:-}" ]; then pinned=(taskset -c "$LODESTAT_BENCH_CPUS"); fi
+
+# run LABEL COMMAND...: one timed start, appended to LABEL's runs.
+run() {
   local label=$1; shift
-  local file=$work/$label.runs
-  : >"$file"
-  for _ in $(seq "$runs"); do
-    (cd "$work" && "$timer" -s "$work/$label.smaps" "$@") >>"$file"
-  done
-  printf '%-9s MapNotify %s ms   first pel %s ms   resident %s KiB\n' "$label" "$(column "$file" 1)" \
-    "$(column "$file" 2)" "$(column "$file" 3)"
+  (cd "$work" && "$timer" -s "$work/$label.smaps" "${pinned[@]}" "$@") >>"$work/$label.runs"
+}
+
+report() {
+  local file=$work/$1.runs
+  printf '%-15s MapNotify %s ms   first pel %s ms   resident %s KiB   with its helpers %s KiB\n' "$1" \
+    "$(column "$file" 1)" "$(column "$file" 2)" "$(column "$file" 3)" "$(column "$file" 4)"
 }
 
 # smaps_by_mapping FILE: resident KiB per mapped file (anonymous parts by kind).
@@ -38,8 +48,19 @@ smaps_by_mapping() {
 first_run
 sleep 1; kill -TERM "$pid"; wait "$pid" || true
 
-measure lodestat env LODESTAT_DRIVER=x11 "$build/lodestat"
-measure xosview xosview
+other=${3:+$(cd "$3" && pwd)}
+labels=(lodestat xosview)
+if [ -n "$other" ]; then labels+=(lodestat-other); fi
+for label in "${labels[@]}"; do : >"$work/$label.runs"; done
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)${LODESTAT_BENCH_CPUS:+, on processors $LODESTAT_BENCH_CPUS}"
+for _ in $(seq "$runs"); do
+  run lodestat env LODESTAT_DRIVER=x11 "$build/lodestat"
+  run xosview xosview 2>/dev/null
+  if [ -n "$other" ]; then run lodestat-other env LODESTAT_DRIVER=x11 "$other/lodestat"; fi
+done
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+for label in "${labels[@]}"; do report "$label"; done
+if [ -n "$other" ]; then echo "lodestat-other: $other/lodestat"; fi
 echo "lodestat resident memory by mapping:"
 smaps_by_mapping "$work/lodestat.smaps"
 echo "xosview resident memory by mapping:"

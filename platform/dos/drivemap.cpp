@@ -10,12 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "dos/testing.h"
 
@@ -74,11 +73,21 @@ Source& TheSource() {
   return *source;
 }
 
+// Plain reads, not a stream: the first stream of a process sets up the C++
+// locale, and this runs before the first paint.
 std::string ReadFile(const char* path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, size_t(n));
+  }
+  close(fd);
+  return text;
 }
 
 // What the kernel already knows, never asking the file system: a mount

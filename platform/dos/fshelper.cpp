@@ -4,13 +4,16 @@
 // Started with posix_spawn: the process has other threads (the sampler, the
 // counting loops) when a helper must be replaced, so the child of a plain
 // fork could do only async-signal-safe calls, which statvfs and libblkid
-// are not; posix_spawn goes straight to exec. A small program of its own,
-// rather than this one again, keeps the helper's memory small.
+// are not; posix_spawn goes straight to exec. The first helper, started with
+// the window system, is forked, its child making only async-signal-safe
+// calls before the exec (ForkWith). A small program of its own, rather than
+// this one again, keeps the helper's memory small.
 #include "dos/fshelper.h"
 
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -108,7 +111,39 @@ bool SpawnWith(int channel, Helper* out) {
   return true;
 }
 
-bool Spawn(Helper* out) {
+// The same start by fork: the caller goes on at once, where posix_spawn
+// waits until the new process has run as far as its exec, which on a busy
+// machine is a wait of milliseconds for a processor. Before the exec the
+// child makes only async-signal-safe calls, and no handler of ours runs.
+bool ForkWith(int channel, Helper* out) {
+  const char* path = HelperPath().c_str();
+  std::string parent = std::to_string(getpid());
+  char* argv[] = {const_cast<char*>(fsprotocol::kHelperName), parent.data(), nullptr};
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  sigset_t was;
+  pthread_sigmask(SIG_SETMASK, &all, &was);
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &standard, nullptr);
+    if (dup2(channel, fsprotocol::kChannelFd) < 0) _exit(127);
+    int null = open("/dev/null", O_RDWR);
+    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(127);
+    if (null > 2 && null != fsprotocol::kChannelFd) close(null);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(path, argv, environ);
+    _exit(127);
+  }
+  pthread_sigmask(SIG_SETMASK, &was, nullptr);
+  if (pid < 0) return false;
+  out->pid = pid;
+  return true;
+}
+
+bool Spawn(Helper* out, bool (*start)(int, Helper*) = SpawnWith) {
   if (HelperPath().empty()) return false;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
@@ -118,7 +153,7 @@ bool Spawn(Helper* out) {
     close(ends[1]);
     ends[1] = moved;
   }
-  bool started = ends[1] >= 0 && SpawnWith(ends[1], out);
+  bool started = ends[1] >= 0 && start(ends[1], out);
   if (ends[1] >= 0) close(ends[1]);
   if (!started) {
     close(ends[0]);
@@ -212,6 +247,13 @@ APIRET AskFsHelper(ULONG drive, const Request& request, Answer* answer) {
       return ERROR_NOT_READY;
   }
   return ERROR_NOT_READY;
+}
+
+void StartFsHelper() {
+  Helpers& helpers = TheHelpers();
+  std::lock_guard lock(helpers.mutex);
+  ReapFinished();
+  if (helpers.serving.pid < 0) Spawn(&helpers.serving, ForkWith);
 }
 
 void ReleaseHelperHangs() {

@@ -17,6 +17,12 @@ namespace dos {
 // started (the helper executable missing, say).
 APIRET AskFsHelper(ULONG drive, const fsprotocol::Request& request, fsprotocol::Answer* answer);
 
+// Starts the serving helper and returns without waiting for it to run, so
+// that its start overlaps the caller's; a query made meanwhile waits for its
+// answer. A helper whose starting thread ends goes with it (the next query
+// starts another): call it from the thread that lives as long as the process.
+void StartFsHelper();
+
 // Lets every helper's scripted hang go (a test hook's help).
 void ReleaseHelperHangs();
 

@@ -26,12 +26,16 @@ bool StaysInDirectory(std::string_view name) {
   return name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-// Full path of `name` in `dir` when the file is there.
+// Full path of `name` in `dir` when the file is there. The file is looked at
+// by the name as given, so that one in a directory whose full path is longer
+// than the system takes is still found, and then reported as too long
+// rather than as missing; an empty path stands for one that cannot be formed.
 bool FindIn(const std::string& dir, const char* name, std::string* found) {
+  fs::path relative = fs::path(dir) / name;
+  if (!IsFile(relative)) return false;
   std::error_code error;
-  fs::path candidate = fs::absolute(fs::path(dir) / name, error);
-  if (error || !IsFile(candidate)) return false;
-  *found = candidate.lexically_normal().string();
+  fs::path candidate = fs::absolute(relative, error);
+  *found = error ? std::string() : candidate.lexically_normal().string();
   return true;
 }
 
@@ -47,7 +51,7 @@ bool FindAlong(std::string_view list, const char* name, std::string* found) {
 }
 
 APIRET Answer(const std::string& found, PBYTE pBuf, ULONG cbBuf) {
-  if (found.size() + 1 > cbBuf) return ERROR_BUFFER_OVERFLOW;
+  if (found.empty() || found.size() + 1 > cbBuf) return ERROR_BUFFER_OVERFLOW;
   std::memcpy(pBuf, found.c_str(), found.size() + 1);
   return NO_ERROR;
 }

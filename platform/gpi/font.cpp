@@ -1,6 +1,5 @@
 #include "font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "fontconfig.h"
 #include "testing.h"
 
 namespace gpi {
@@ -57,34 +57,14 @@ std::optional<std::string> fileOverride;
 // the start-up before the first paint.
 constexpr const char* kDebianDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// The file and face index fontconfig offers for the system font.
+// The file and face index of the system font.
 bool FindFontFile(std::string* path, int* index) {
   if (access(kDebianDejaVuSans, R_OK) == 0) {
     *path = kDebianDejaVuSans;
     *index = 0;
     return true;
   }
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return false;
-  bool found = false;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-      *path = reinterpret_cast<const char*>(file);
-      if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-      found = true;
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return found;
+  return FontconfigSansFile(path, index);
 }
 
 int32_t Pels(FT_Pos v) { return static_cast<int32_t>((v + 32) >> 6); }

@@ -1,5 +1,5 @@
-// The system font: one sans-serif face found through fontconfig (DejaVu Sans
-// where present), rendered by FreeType without anti-aliasing at 12 pels per
+// The system font: DejaVu Sans where Debian installs it, else the sans-serif
+// face fontconfig matches, rendered by FreeType without anti-aliasing at 12 pels per
 // em, which reads like the classic 10-point system font in menus and
 // dialogs. Text bytes are code page 437. Glyphs are rendered once and kept.
 // Without a usable face, text draws nothing and the metrics are a fixed,

@@ -35,8 +35,8 @@ void DestroySurfacePS(HPS hps);
 // The pels of the bitmap selected into hps, or of its surface; null if none.
 const Surface* SurfaceOf(HPS hps);
 
-// The system font: a sans-serif face from fontconfig (DejaVu Sans where
-// present), rendered by FreeType at one size.
+// The system font: DejaVu Sans, or the sans-serif face fontconfig matches,
+// rendered by FreeType at one size.
 struct FontInfo {
   int32_t ascent;       // pels above the baseline
   int32_t descent;      // pels below it, positive

@@ -4,7 +4,7 @@
 namespace gpi::testing {
 
 // Loads the system font from this file from now on (a missing file leaves
-// no font at all); null goes back to fontconfig.
+// no font at all); null goes back to the system font.
 void UseFontFile(const char* path);
 
 }  // namespace gpi::testing

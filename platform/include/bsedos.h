@@ -13,19 +13,26 @@ extern "C" {
 #define ERROR_FILE_NOT_FOUND 2
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_INVALID_DRIVE 15
 #define ERROR_NOT_READY 21
 #define ERROR_GEN_FAILURE 31
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_DRIVE_LOCKED 108
+#define ERROR_BROKEN_PIPE 109
 #define ERROR_BUFFER_OVERFLOW 111
+#define ERROR_SEM_TIMEOUT 121
 #define ERROR_INVALID_LEVEL 124
 #define ERROR_NO_VOLUME_LABEL 125
 #define ERROR_ENVVAR_NOT_FOUND 203
 #define ERROR_INVALID_THREADID 309
 #define ERROR_MAX_THRDS_REACHED 164
 #define ERROR_CRITSEC_UNDERFLOW 310
+#define ERROR_BAD_PIPE 230
+#define ERROR_PIPE_BUSY 231
+#define ERROR_NO_DATA 232
+#define ERROR_PIPE_NOT_CONNECTED 233
 
 // Threads.
 typedef void (*PFNTHREAD)(ULONG param);
@@ -78,6 +85,9 @@ void DosExit(ULONG action, ULONG result);
 #define QSV_NUMPROCESSORS 26
 APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf);
 
+// The longest path the system handles, with its terminating zero.
+#define CCHMAXPATH 4096
+
 // Path search: current directory first (SEARCH_CUR_DIRECTORY), then the
 // directories of the named environment variable (SEARCH_ENVIRONMENT).
 #define SEARCH_PATH 0
@@ -85,6 +95,38 @@ APIRET DosQuerySysInfo(ULONG iStart, ULONG iLast, PVOID pBuf, ULONG cbBuf);
 #define SEARCH_CUR_DIRECTORY 2
 #define SEARCH_IGNORENETERRS 4
 APIRET DosSearchPath(ULONG flag, PCSZ pszPathOrName, PCSZ pszFilename, PBYTE pBuf, ULONG cbBuf);
+
+// Files: only the standard handles (0 input, 1 output, 2 error) and pipes.
+typedef LHANDLE HFILE;
+typedef HFILE* PHFILE;
+APIRET DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual);
+APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActual);
+APIRET DosClose(HFILE hFile);
+
+// Named pipes "\PIPE\name": one server per name on the machine, in message
+// mode, talking only to processes of its own user. On Linux a pipe is an
+// abstract unix socket, so its name is free again as soon as the process
+// that made it is gone, however it ended. LODESTAT_PIPE_SCOPE, when set,
+// gives the names a scope of their own (tests running side by side).
+// DosCreateNPipe answers ERROR_PIPE_BUSY while the name is taken. With
+// NP_NOWAIT, DosConnectNPipe answers ERROR_PIPE_NOT_CONNECTED when no
+// client waits; a DosRead of the connected pipe waits for the client's
+// message at most the msec given at creation.
+typedef LHANDLE HPIPE;
+typedef HPIPE* PHPIPE;
+#define NP_ACCESS_DUPLEX 0x0002
+#define NP_NOINHERIT 0x0080
+#define NP_READMODE_MESSAGE 0x0100
+#define NP_TYPE_MESSAGE 0x0400
+#define NP_NOWAIT 0x8000
+APIRET DosCreateNPipe(PCSZ pszName, PHPIPE pHpipe, ULONG openMode, ULONG pipeMode, ULONG cbOutbuf, ULONG cbInbuf,
+                      ULONG msec);
+APIRET DosConnectNPipe(HPIPE hpipe);
+APIRET DosDisConnectNPipe(HPIPE hpipe);
+// Opens the pipe, sends one message, waits at most msec for the answer,
+// closes. ERROR_FILE_NOT_FOUND when no server has the name.
+APIRET DosCallNPipe(PCSZ pszName, PVOID pInbuf, ULONG cbIn, PVOID pOutbuf, ULONG cbOut, PULONG pcbActual,
+                    ULONG msec);
 
 // Drives: number 1 is A:. The map has bit 0 for A: up to bit 25 for Z:.
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical);

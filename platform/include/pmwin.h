@@ -353,6 +353,10 @@ BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 #define SV_CXPOINTER 40
 #define SV_CYPOINTER 41
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+// The name of the display the windows show on, the same for every program
+// on that display (the X display, as ":0"); "" when there is none. Answers
+// the length copied, the name cut to fit cchBufferMax with its zero.
+LONG WinQueryDisplayName(HAB hab, LONG cchBufferMax, PCH pchBuffer);
 
 // Alarms: short tones on the sound device, silent where there is none.
 #define WA_WARNING 0

@@ -6,6 +6,8 @@
 // names on stderr the keys it could not store. Other failures answer FALSE or
 // NULLHANDLE and print nothing. A value longer than the caller's buffer is cut
 // to the buffer and still answers TRUE, with the count of bytes copied.
+// The last parse is kept with the text it came from: start-up reads a dozen
+// keys in a row, and only a file whose text changed is parsed again.
 #include <pmshl.h>
 
 #include <cerrno>
@@ -60,6 +62,26 @@ bool AbsolutePath(PCSZ name, std::string& path) {
 
 bool ValidName(PCSZ name) { return name && *name; }
 
+struct LastParse {
+  std::string text;
+  prf::ProfileText profile;
+};
+std::mutex parseLock;
+LastParse lastParse;
+
+// The value of app/key in the profile with this text.
+bool FindInText(const std::string& text, PCSZ app, PCSZ key, std::string& value) {
+  std::lock_guard<std::mutex> guard(parseLock);
+  if (lastParse.text != text || lastParse.profile.sections.empty()) {
+    lastParse.profile = prf::ParseProfile(text);
+    lastParse.text = text;
+  }
+  const std::string* found = prf::FindValue(lastParse.profile, app, key);
+  if (!found) return false;
+  value = *found;
+  return true;
+}
+
 // The value of app/key as the file holds it now; false when absent or unreadable.
 bool CurrentValue(HINI hini, PCSZ app, PCSZ key, std::string& value) {
   std::string path;
@@ -70,11 +92,7 @@ bool CurrentValue(HINI hini, PCSZ app, PCSZ key, std::string& value) {
   }
   prf::FileSnapshot file = prf::ReadProfileFile(path);
   if (file.status != prf::FileSnapshot::Status::Ok) return false;
-  prf::ProfileText profile = prf::ParseProfile(file.text);
-  const std::string* found = prf::FindValue(profile, app, key);
-  if (!found) return false;
-  value = *found;
-  return true;
+  return FindInText(file.text, app, key, value);
 }
 
 void TellUnstored(const std::string& path, const char* why, const std::vector<std::string>& keys) {
@@ -127,6 +145,10 @@ BOOL PrfCloseProfile(HINI hini) {
   prf::Unstored unstored = prf::FinishWrites(hini, kCloseWait);
   TellUnstored(path, "stayed locked by another process", unstored.locked);
   TellUnstored(path, "could not be written", unstored.failed);
+  {
+    std::lock_guard<std::mutex> guard(parseLock);
+    lastParse = LastParse{};
+  }
   std::lock_guard<std::mutex> guard(tableLock);
   openProfiles.erase(hini);
   return unstored.locked.empty() && unstored.failed.empty() ? TRUE : FALSE;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core.h"
+#include "dos/fshelper.h"
 #include "frame.h"
 
 namespace win {
@@ -72,6 +73,9 @@ extern "C" {
 
 HAB WinInitialize(ULONG flOptions) {
   if (S().open) return kAnchor;
+  // The program's first paint waits for its first drive queries: the helper
+  // that answers them starts now, while the display opens.
+  dos::StartFsHelper();
   char why[256] = "";
   if (!D().open(why, sizeof why)) {
     std::fprintf(stderr, "lodestat: %s\n", why[0] ? why : "cannot open display");

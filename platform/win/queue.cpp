@@ -50,9 +50,12 @@ bool QueueEmpty() {
   return Q().posted.empty();
 }
 
+// The pointer where the last mouse event put it: asking the display for it
+// costs a round trip to the server for every message, a dozen before the
+// first paint.
 void Stamp(QMSG* m) {
   m->time = NowMs();
-  WinQueryPointerPos(HWND_DESKTOP, &m->ptl);
+  m->ptl = LastMouseScreen(nullptr);
 }
 
 // Everything the desktop says that is not input for a window proc.

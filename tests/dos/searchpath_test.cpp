@@ -1,6 +1,7 @@
 // DosSearchPath over a small directory tree.
 #include <os2.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,3 +81,24 @@ TEST_F(SearchPath, UnsetVariableAndSmallBuffer) {
 }
 
 }  // namespace
+
+// A file in a directory deeper than the system's path limit is there, and
+// is reported as too long a path, never as missing.
+TEST(SearchPathLimit, FileBeyondThePathLimitIsTooLongNotMissing) {
+  fs::path oldCwd = fs::current_path();
+  fs::path root = fs::temp_directory_path() / ("dos-search-deep-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  fs::current_path(root);
+  const std::string step(200, 'd');
+  for (int depth = 0; depth < 25; depth++) {
+    ASSERT_EQ(mkdir(step.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(step.c_str()), 0);
+  }
+  std::ofstream("deep.ini") << "x";
+  static char buffer[CCHMAXPATH];
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "deep.ini", (PBYTE)buffer, sizeof buffer));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, DosSearchPath(SEARCH_CUR_DIRECTORY, nullptr, "none.ini", (PBYTE)buffer, sizeof buffer));
+  ASSERT_EQ(chdir(oldCwd.c_str()), 0);
+  // rm walks a tree deeper than any single path can name.
+  EXPECT_EQ(std::system(("rm -rf " + root.string()).c_str()), 0);
+}

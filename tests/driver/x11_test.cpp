@@ -25,6 +25,7 @@ constexpr driver::EventType kExpose = driver::EventType::Expose;
 #include <cstring>
 #include <string>
 #include <thread>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -212,6 +213,57 @@ TEST_F(X11Driver, WindowShowsAtItsPlaceWithItsPelsAndTheDesktopProperties) {
   EXPECT_EQ(a.x, 300);
   EXPECT_EQ(a.y, 200);
   for (const Event& e : events) EXPECT_NE(e.type, EventType::Moved) << "our own move is no move by the desktop";
+}
+
+// The first of two presents in a row goes through the shared segment; the
+// second comes while the server may still read it and takes the other way.
+// Both land, in order, and nothing outside them changes.
+TEST_F(X11Driver, PresentsInARowLandInOrder) {
+  ::Window w = Shown(1, 40, 30, "in a row");
+  ASSERT_NE(w, 0u);
+  auto fill = [&](int x0, int y0, int x1, int y1, uint32_t rgb) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) image[size_t(y) * kW + x] = rgb;
+  };
+  fill(10, 10, 30, 20, 0x00FFFF);
+  d.present(1, image.data(), kW, kH, kW, 10, 10, 20, 10);
+  fill(20, 15, 40, 23, 0xFF00FF);
+  d.present(1, image.data(), kW, kH, kW, 20, 15, 20, 8);
+  Pump(100);
+  XSync(peer, False);
+  EXPECT_EQ(Pel(w, 12, 12), 0x00FFFFu);
+  EXPECT_EQ(Pel(w, 25, 17), 0xFF00FFu);
+  EXPECT_EQ(Pel(w, 38, 22), 0xFF00FFu);
+  EXPECT_EQ(Pel(w, 9, 12), 0xFF0000u);
+  EXPECT_EQ(Pel(w, 25, 23), 0xFF0000u);
+  ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
+}
+
+// Resident KiB of this process's System V shared segments.
+long SharedSegmentKib() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inSegment = false;
+  long kib = 0;
+  while (std::getline(smaps, line)) {
+    size_t space = line.find(' ');
+    if (space != std::string::npos && line.substr(0, space).find('-') != std::string::npos) {
+      inSegment = line.find("/SYSV") != std::string::npos;
+    } else if (inSegment && line.rfind("Rss:", 0) == 0) {
+      kib += std::stol(line.substr(4));
+    }
+  }
+  return kib;
+}
+
+// Between presents the segment a window presents through holds no pages.
+TEST_F(X11Driver, TheSharedSegmentHoldsNoPagesWhileWaiting) {
+  ::Window w = Shown(1, 40, 30, "idle segment");
+  ASSERT_NE(w, 0u);
+  d.present(1, image.data(), kW, kH, kW, 0, 0, kW, kH);
+  Pump(100);
+  EXPECT_EQ(SharedSegmentKib(), 0);
+  ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
 }
 
 TEST_F(X11Driver, MovesAndSizesByTheDesktopArriveAsEvents) {

@@ -38,7 +38,18 @@ cpu_pane() {
   import -window root -crop "${cx}x$pane_height+$((fx + wx))+$((fy + fh - wy - cy))" "$work/$2.png"
 }
 
+# stat_ticks: the ticks so far that the machine spent busy, not counting
+# the monitor's own (its loops spin in whatever time is idle), and in all.
+stat_ticks() {
+  local _ user nice system idle iowait irq softirq steal own
+  read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
+  own=$(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$lodestat_pid/stat")
+  echo $((user + nice + system + irq + softirq + steal - own)) $((user + nice + system + idle + iowait + irq + softirq + steal))
+}
+
 n=$(nproc)
+# measure BUSY: prints the newest sample and, in percent too, how busy the
+# kernel saw the machine while it was taken.
 measure() {
   local busy=$1 frame
   start
@@ -49,6 +60,8 @@ measure() {
     sh -c 'while :; do :; done' &
     spinners+=($!)
   done
+  local busy0 all0 busy1 all1
+  read -r busy0 all0 < <(stat_ticks)
   if [ "$busy" -eq "$n" ]; then
     sleep 3
     cpu_pane "$frame" before
@@ -61,14 +74,19 @@ measure() {
   else
     sleep 10
   fi
+  read -r busy1 all1 < <(stat_ticks)
   kill -TERM "$lodestat_pid"
   wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code with $busy busy"
   stop_spinners
-  newest_percent
+  echo "$(newest_percent) $(((busy1 - busy0) * 100 / (all1 - all0 + 1)))"
 }
 for busy in 0 $((n / 2)) "$n"; do
-  got=$(measure "$busy")
+  out=$(measure "$busy")
+  read -r got real <<<"$out"
   want=$((busy * 100 / n))
+  # Other work on the machine is load too, and hides what the spinners make.
+  [ "$real" -gt $((want + 20)) ] &&
+    { echo "the machine is $real % busy with $busy of $n spinning: too busy to judge"; exit 77; }
   echo "$busy of $n processors busy: newest sample $got %, expected about $want %"
   [ "$got" -ge $((want - 20)) ] && [ "$got" -le $((want + 20)) ] || fail "load $got % with $busy of $n busy"
 done

@@ -7,6 +7,10 @@ LODESTAT=${LODESTAT:?path of the lodestat binary}
 INI_TOOL=${INI_TOOL:?path of lodestat-ini}
 XCLOSE=${XCLOSE:-}
 work=$(mktemp -d)
+# Only one Lodestat runs in a scope: each test run has one of its own, so
+# that runs side by side on one machine, and a Lodestat of the user's, never
+# meet.
+export LODESTAT_PIPE_SCOPE=e2e-${work##*/}
 lodestat_pid=""
 cleanup() {
   [ -n "$lodestat_pid" ] && kill -9 "$lodestat_pid" 2>/dev/null || true

@@ -9,6 +9,7 @@
 
 #include "canvas.h"
 #include "gpi/font.h"
+#include "gpi/fontconfig.h"
 #include "gpi/testing.h"
 
 namespace {
@@ -199,6 +200,16 @@ TEST(GpiText, CodePageBytesAndControlCharacters) {
   EXPECT_EQ(gpi::UnicodeOfByte(0x82), 0xE9u);
   EXPECT_EQ(gpi::UnicodeOfByte(0xE1), 0xDFu);
   EXPECT_EQ(gpi::UnicodeOfByte('A'), uint32_t('A'));
+}
+
+// Where the font is not at Debian's place, fontconfig, opened at run time,
+// names a sans-serif face (the test machines have DejaVu installed).
+TEST(GpiFont, FontconfigNamesAReadableSansFile) {
+  std::string path;
+  int index = -1;
+  ASSERT_TRUE(gpi::FontconfigSansFile(&path, &index));
+  EXPECT_EQ(access(path.c_str(), R_OK), 0) << path;
+  EXPECT_GE(index, 0);
 }
 
 TEST(GpiText, WithoutAFontTextDrawsNothingAndMetricsStaySane) {

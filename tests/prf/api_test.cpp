@@ -117,6 +117,23 @@ TEST(ProfileApi, OpenCreatesOrRefuses) {
   PrfCloseProfile(second);
 }
 
+// Queries in a row reuse one parse; a file edited in place between them,
+// even to the same length, answers with its new text.
+TEST(ProfileApi, AHandEditBetweenQueriesIsSeen) {
+  ScratchDir dir;
+  WriteText(dir / "p.ini", "[a]\nk=01\nj=03\n");
+  HINI ini = PrfOpenProfile(0, (dir / "p.ini").c_str());
+  ASSERT_NE(ini, NULLHANDLE);
+  EXPECT_EQ(Query(ini, "a", "k"), "\x01");
+  EXPECT_EQ(Query(ini, "a", "j"), "\x03");
+  WriteText(dir / "p.ini", "[a]\nk=02\nj=03\n");
+  EXPECT_EQ(Query(ini, "a", "k"), "\x02");
+  WriteText(dir / "p.ini", "[a]\nj=04\n");
+  EXPECT_EQ(Query(ini, "a", "k"), "<missing>");
+  EXPECT_EQ(Query(ini, "a", "j"), "\x04");
+  PrfCloseProfile(ini);
+}
+
 TEST(ProfileApi, AWriteThroughOneHandleIsSeenThroughAnother) {
   ScratchDir dir;
   HINI mine = PrfOpenProfile(0, (dir / "p.ini").c_str());

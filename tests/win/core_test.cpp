@@ -1,6 +1,11 @@
 // Window tree, queue, timers and painting as message sequences.
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "dos/testing.h"
 #include "fixture.h"
 
 namespace wintest {
@@ -350,6 +355,37 @@ TEST(Initialize, FailureAnswersZeroWithOneLineOnStderr) {
   HAB hab = WinInitialize(0);
   EXPECT_NE(hab, 0u);
   EXPECT_TRUE(WinTerminate(hab));
+}
+
+// The first paint waits for the first drive poll, so the helper answering it
+// starts with the window system, before any drive is asked for, and lives on.
+TEST_F(Core, InitializingStartsTheDriveHelper) {
+  pid_t helper = -1;
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((helper = dos::testing::ServingHelper()) < 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(helper, 0) << "no helper after WinInitialize";
+  // Long enough for the helper to be running its own program (a zombie
+  // still answers kill and has a stat).
+  std::string name, state;
+  pid_t parent = 0;
+  giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream stat("/proc/" + std::to_string(helper) + "/stat");
+    std::string pid;
+    stat >> pid >> name >> state >> parent;
+  } while (name != "(lodestat-fsprob)" && std::chrono::steady_clock::now() < giveUp);
+  EXPECT_EQ(name, "(lodestat-fsprob)");
+  EXPECT_EQ(parent, getpid());
+  // Still there a while later: nothing the start left behind (a thread that
+  // ended, say) takes it along.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::ifstream stat("/proc/" + std::to_string(helper) + "/stat");
+  std::string pid;
+  stat >> pid >> name >> state;
+  EXPECT_NE(state, "Z");
+  EXPECT_EQ(helper, dos::testing::ServingHelper());
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ bool WaitEvent(Event* event, int32_t timeout_ms) {
       left = timeout_ms - int32_t(MsSinceOpen() - start);
       if (left <= 0) return false;
     }
+    ReleaseReadSegments();
     Sleep(left);
   }
 }

@@ -2,7 +2,11 @@
 // XShmPutImage from a shared segment the size of the window, or through
 // XPutImage where MIT-SHM cannot attach (a remote display). When the
 // server's pel format is the core's, XPutImage reads the caller's pels in
-// place; otherwise each pel is converted.
+// place; otherwise each pel is converted. A small present that comes while
+// the server still reads the segment goes by XPutImage too, rather than
+// waiting a round trip for the segment: the first paint is a title bar, a
+// menu, buttons and borders presented in a row. A large one waits: through
+// the socket it would wait more, for the server to drain it.
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -14,6 +18,10 @@
 
 namespace driver::x11 {
 namespace {
+
+// What the socket takes without the server running first (a local
+// socket buffers a few hundred KiB).
+constexpr size_t kSocketPels = 16384;
 
 bool SameFormat(const XImage* image) {
   const Visual* v = X().visual;
@@ -71,6 +79,7 @@ void AwaitShm(Native& n) {
   while (XCheckTypedWindowEvent(X().display, n.xid, ShmCompletionType(), &e)) {
   }
   n.shmBusy = false;
+  n.shmHeld = true;
 }
 
 void CopyRows(XImage* image, const uint32_t* pixels, int32_t pitch, int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
@@ -155,6 +164,13 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
     XFlush(X().display);
     return;
   }
+  if (n->shmBusy && size_t(w) * size_t(dh) <= kSocketPels) {
+    // Whole rows: Xlib sends those from the caller's pels as they are, where
+    // a narrower rectangle would be copied into a scratch buffer it keeps.
+    PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
+    XFlush(X().display);
+    return;
+  }
   AwaitShm(*n);
   CopyRows(n->image, pixels, pitch, dx, dy, dw, dh);
   XShmPutImage(X().display, n->xid, DefaultGC(X().display, X().screen), n->image, dx, dy, dx, dy, unsigned(dw),
@@ -165,15 +181,23 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
 
 int ShmCompletionType() { return X().shm ? XShmGetEventBase(X().display) + ShmCompletion : 0; }
 
-// Once the server has read the segment, its pages go back to the system: the
-// segment only carries pels to the server, and a gauge presents once a
-// second. The next present faults in what it writes.
 void ShmCompleted(const XEvent& e) {
   auto& done = reinterpret_cast<const XShmCompletionEvent&>(e);
   Native* n = Find(IdOf(done.drawable));
   if (!n || !n->shmBusy || !n->image) return;
   n->shmBusy = false;
-  madvise(n->image->data, size_t(n->image->bytes_per_line) * size_t(n->image->height), MADV_REMOVE);
+  n->shmHeld = true;
+}
+
+// Once the server has read a segment and the program waits, its pages go
+// back to the system: the segment only carries pels to the server, and a
+// gauge presents once a second. The next present faults in what it writes.
+void ReleaseReadSegments() {
+  for (auto& [id, n] : X().windows) {
+    if (!n.shmHeld || n.shmBusy || !n.image) continue;
+    n.shmHeld = false;
+    madvise(n.image->data, size_t(n.image->bytes_per_line) * size_t(n.image->height), MADV_REMOVE);
+  }
 }
 
 }  // namespace driver::x11

@@ -185,6 +185,8 @@ void ShowWindow(uint32_t id, bool show) {
   ApplyOwner(*w);
   XMapRaised(X().display, w->xid);
   if (w->popup) GrabForPopup(id);
+  // The server maps it now, while the core paints, not at the first present.
+  XFlush(X().display);
 }
 
 void RaiseWindow(uint32_t id) {

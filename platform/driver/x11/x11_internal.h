@@ -56,6 +56,7 @@ struct Native {
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
   bool shmBusy = false;  // the server still reads the segment
+  bool shmHeld = false;  // the server has read it; its pages are still ours
 };
 
 struct Atoms {
@@ -121,6 +122,9 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
 void DropImage(Native& w);
 int ShmCompletionType();  // the event type of MIT-SHM completions; 0 without MIT-SHM
 void ShmCompleted(const XEvent& e);
+// Gives back the pages of segments the server has read: before a wait, so a
+// run of presents reuses the pages it faulted in.
+void ReleaseReadSegments();
 
 // events.cpp
 bool WaitEvent(Event* event, int32_t timeout_ms);

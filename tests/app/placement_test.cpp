@@ -1,0 +1,73 @@
+// Stored placements at start-up: whatever the profile holds (huge, negative
+// or off-screen values, a screen since made smaller), the frame comes up no
+// larger than the screen, no smaller than its smallest size, with its title
+// bar on the screen, and the client inside it.
+#include <climits>
+
+#include "fixture.h"
+
+#include "client.h"
+#include "dos/testing.h"
+#include "startup.h"
+
+namespace {
+
+class PlacementTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    dos::testing::MountFixture mounts;
+    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
+    dos::testing::SetMounts(mounts);
+    ASSERT_EQ(LoadSettings(anchorBlock), 0u);
+    calibration = 80000;  // no wait for a sampler in the first tick
+    calibrationCopy = 80000.0;
+    ASSERT_TRUE(WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0));
+  }
+  void TearDown() override {
+    dos::testing::UseSystemMounts();
+    ProgramTest::TearDown();
+  }
+  static LONG Sys(LONG index) { return WinQuerySysValue(HWND_DESKTOP, index); }
+};
+
+TEST_F(PlacementTest, StoredPlacementsComeUpOnTheScreen) {
+  const LONG cxScreen = Sys(SV_CXSCREEN), cyScreen = Sys(SV_CYSCREEN);
+  const LONG smallest = 2 * Sys(SV_CYTITLEBAR) + 2 * Sys(SV_CXSIZEBORDER);
+  const LONG shown = smallest + Sys(SV_CYTITLEBAR);  // across, at either side
+  const LONG lowestY = Sys(SV_CYTITLEBAR) + Sys(SV_CYSIZEBORDER);
+  struct {
+    const char* what;
+    LONG x, y, cx, cy;              // stored
+    LONG wantX, wantY, wantCx, wantCy;
+  } cases[] = {
+      {"on the screen", 2, 2, 320, 512, 2, 2, 320, 512},
+      {"huge", 0, 0, 100000, 100000, 0, 0, cxScreen, cyScreen},
+      {"largest", 0, 0, INT_MAX, INT_MAX, 0, 0, cxScreen, cyScreen},
+      {"right of the screen", 3000, 100, 320, 512, cxScreen - shown, 100, 320, 512},
+      {"above the screen", 100, 2000, 320, 512, 100, cyScreen - 512, 320, 512},
+      {"far left and below", -5000, -5000, 320, 512, shown - 320, lowestY - 512, 320, 512},
+      {"negative size", 10, 10, -50, 0, 10, 10, smallest, smallest},
+      {"smallest values", INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, lowestY - smallest, smallest, smallest},
+  };
+  for (const auto& c : cases) {
+    framePosition.x = c.x, framePosition.y = c.y, framePosition.cx = c.cx, framePosition.cy = c.cy;
+    windowPosition.x = c.x, windowPosition.y = c.y, windowPosition.cx = c.cx, windowPosition.cy = c.cy;
+    CreateMainWindows();
+    PlaceAndShowWindows();
+    SWP frame, client;
+    WinQueryWindowPos(frameWindow, &frame);
+    WinQueryWindowPos(clientWindow, &client);
+    EXPECT_EQ(frame.x, c.wantX) << c.what;
+    EXPECT_EQ(frame.y, c.wantY) << c.what;
+    EXPECT_EQ(frame.cx, c.wantCx) << c.what;
+    EXPECT_EQ(frame.cy, c.wantCy) << c.what;
+    EXPECT_GE(client.x, 0) << c.what;
+    EXPECT_GE(client.y, 0) << c.what;
+    EXPECT_LE(client.x + client.cx, frame.cx) << c.what;
+    EXPECT_LE(client.y + client.cy, frame.cy) << c.what;
+    WinDestroyWindow(frameWindow);
+  }
+}
+
+}  // namespace
