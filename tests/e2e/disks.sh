@@ -24,10 +24,7 @@ dd if=/dev/zero of="$work/mnt/b/fill" bs=1M count=36 status=none
 sync
 
 ini=$work/lodestat.ini
-start
-press "$(wait_window "")" Return
-press "$(wait_window Lodestat)" alt+s x
-wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+first_run
 # Vertical bars, a poll every second, a disk pane of three quarters of the client.
 "$INI_TOOL" set "$ini" lodestat "disk display options" "$(hex32 1 43008 61952 0 0 1 0 0 0 0 1 0 0 1)" >/dev/null
 "$INI_TOOL" set "$ini" lodestat "size percent" "$(hex32 16384)" >/dev/null

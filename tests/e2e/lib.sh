@@ -66,6 +66,15 @@ wait_exit() {
   exit_code=$code
 }
 
+# first_run: a first start in the work directory, which creates the profile
+# ($work/lodestat.ini) after its notice, ended by Exit.
+first_run() {
+  start
+  press "$(wait_window "")" Return
+  press "$(wait_window Lodestat)" alt+s x
+  wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+}
+
 # geometry WID: prints "x y w h" of the window on the screen (top-left origin).
 geometry() {
   xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'

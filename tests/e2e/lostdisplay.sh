@@ -13,10 +13,7 @@ for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$number")
 ini=$work/lodestat.ini
 
-start
-press "$(wait_window "")" Return
-press "$(wait_window Lodestat)" alt+s x
-wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+first_run
 # A graph sample every second, so the few seconds of the run reach the history.
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 samples_before=$(le32 "$(key_hex "$ini" "num samples")")

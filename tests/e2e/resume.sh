@@ -8,11 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 
 ini=$work/lodestat.ini
-start
-press "$(wait_window "")" Return
-wait_window Lodestat >/dev/null
-kill -TERM "$lodestat_pid"
-wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+first_run
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 
 # highest N: the highest of the N newest stored samples, in hundredths of a

@@ -8,10 +8,7 @@
 window_manager || { echo "no window manager on the display: not run"; exit 77; }
 
 ini=$work/lodestat.ini
-start
-press "$(wait_window "")" Return
-press "$(wait_window Lodestat)" alt+s x
-wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+first_run
 # fl, cy, cx, y, x (bottom-left origin), then four words the shutdown rewrites.
 "$INI_TOOL" set "$ini" lodestat "frame position" "$(hex32 0 300 260 200 333 0 0 0 0)" >/dev/null
 
