@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "client.h"
+#include "dialogcontrols.h"
 #include "help.h"
 #include "lodestat.h"
 #include "settings.h"
@@ -52,25 +53,6 @@ static void RepaintCpuPane(void) {
   redrawAll = 1;
   InvalidateClient();
 }
-
-static ULONG IsChecked(HWND hwnd, ULONG box) {
-  return LONGFROMMR(WinSendDlgItemMsg(hwnd, box, BM_QUERYCHECK, MPVOID, MPVOID)) == 1 ? 1 : 0;
-}
-
-static void SetCheck(HWND hwnd, ULONG box, ULONG on) {
-  WinSendDlgItemMsg(hwnd, box, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);
-}
-
-static void SetSpin(HWND hwnd, ULONG spin, LONG lower, LONG upper, LONG value) {
-  WinSendDlgItemMsg(hwnd, spin, SPBM_SETLIMITS, MPFROMLONG(upper), MPFROMLONG(lower));
-  WinSendDlgItemMsg(hwnd, spin, SPBM_SETCURRENTVALUE, MPFROMLONG(value), MPVOID);
-}
-
-static void QuerySpin(HWND spin, ULONG* value) {
-  WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(value), MPFROM2SHORT(0, SPBQ_ALWAYSUPDATE));
-}
-
-static void Click(HWND hwnd, ULONG button) { WinSendDlgItemMsg(hwnd, button, BM_CLICK, MPVOID, MPVOID); }
 
 static ULONG ScaleButton(void) {
   if (CpuDisplayOptions.showAverageUnits) return PDISP_AVERAGE;

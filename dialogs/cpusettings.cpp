@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "cputick.h"
+#include "dialogcontrols.h"
 #include "help.h"
 #include "lodestat.h"
 #include "sampler.h"
@@ -33,14 +34,6 @@ static PROCESSOROPTIONS snapshot;
 
 static const SETTINGSBUTTONS buttons = {PSET_OK,          PSET_CANCEL, PSET_SAVE, &ProcessorOptions, &snapshot,
                                         sizeof(snapshot), KEY_PROCESSOR_OPTIONS};
-
-static ULONG IsChecked(HWND hwnd, ULONG box) {
-  return LONGFROMMR(WinSendDlgItemMsg(hwnd, box, BM_QUERYCHECK, MPVOID, MPVOID)) == 1 ? 1 : 0;
-}
-
-static void SetCheck(HWND hwnd, ULONG box, ULONG on) {
-  WinSendDlgItemMsg(hwnd, box, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);
-}
 
 static void LoadControls(HWND hwnd) {
   SetCheck(hwnd, PSET_RESTORE, ProcessorOptions.restoreStatistics);

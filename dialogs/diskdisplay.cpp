@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "client.h"
+#include "dialogcontrols.h"
 #include "help.h"
 #include "lodestat.h"
 #include "settings.h"
@@ -47,29 +48,6 @@ static ULONG LevelToPercent(ULONG level) {
   if (level == 0) return 0;
   ULONG percent = LoadUnitToPercent(level);
   return percent > 100 ? 100 : percent;
-}
-
-static SHORT CheckIndex(HWND hwnd, ULONG firstButton) {
-  return (SHORT)LONGFROMMR(WinSendDlgItemMsg(hwnd, firstButton, BM_QUERYCHECKINDEX, MPVOID, MPVOID));
-}
-
-static ULONG IsChecked(HWND hwnd, ULONG box) {
-  return LONGFROMMR(WinSendDlgItemMsg(hwnd, box, BM_QUERYCHECK, MPVOID, MPVOID)) == 1 ? 1 : 0;
-}
-
-static void SetSpin(HWND hwnd, ULONG spin, LONG lower, LONG upper, LONG value) {
-  WinSendDlgItemMsg(hwnd, spin, SPBM_SETLIMITS, MPFROMLONG(upper), MPFROMLONG(lower));
-  WinSendDlgItemMsg(hwnd, spin, SPBM_SETCURRENTVALUE, MPFROMLONG(value), MPVOID);
-}
-
-static void QuerySpin(HWND spin, ULONG* value) {
-  WinSendMsg(spin, SPBM_QUERYVALUE, MPFROMP(value), MPFROM2SHORT(0, SPBQ_ALWAYSUPDATE));
-}
-
-static void Click(HWND hwnd, ULONG button) { WinSendDlgItemMsg(hwnd, button, BM_CLICK, MPVOID, MPVOID); }
-
-static void SetCheck(HWND hwnd, ULONG box, ULONG on) {
-  WinSendDlgItemMsg(hwnd, box, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);
 }
 
 static void LoadControls(HWND hwnd) {
