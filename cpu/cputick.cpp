@@ -58,7 +58,7 @@ void CpuTick(HWND hwndClient) {
   if (cpuTickCount < (LONG)CpuDisplayOptions.cpuUpdateSeconds) return;
   while (calibration.load(std::memory_order_relaxed) == 0) DosSleep(500);
   // A stored calibration is there at once; the seeded slots a moment later.
-  while (seedPending.load(std::memory_order_acquire) != 0) DosSleep(1);
+  AwaitSeeding();
   ULONG sum = idleSum.load(std::memory_order_relaxed);
   if (sum != lastIdleSum) {
     lastIdleSum = sum;

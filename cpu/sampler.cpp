@@ -114,15 +114,33 @@ void MeasureSecond(void) {
   if (kept) AddToAverage(count);
 }
 
-static void StartUp(void) {
-  StartCounters();
-  if (calibration.load(std::memory_order_relaxed) == 0) {
-    Calibrate();
-    recalibrateRequest.store(0, std::memory_order_relaxed);
-  }
+void FinishSeeding(void) {
+  seedPending.store(0, std::memory_order_release);
+  seedPending.notify_all();
+}
+
+void AwaitSeeding(void) {
+  for (ULONG pending; (pending = seedPending.load(std::memory_order_acquire)) != 0;) seedPending.wait(pending);
+}
+
+static void Seed(void) {
   SetCalibration(calibration.load(std::memory_order_relaxed));
   SeedIdleSlots();
-  seedPending.store(0, std::memory_order_release);
+  FinishSeeding();
+}
+
+// The seeding needs only the calibration and the history: with a stored
+// calibration it comes before the counting loops start (one thread per
+// processor), so the first tick does not wait for them.
+static void StartUp(void) {
+  const BOOL calibrated = calibration.load(std::memory_order_relaxed) != 0;
+  if (calibrated) Seed();
+  StartCounters();
+  if (!calibrated) {
+    Calibrate();
+    recalibrateRequest.store(0, std::memory_order_relaxed);
+    Seed();
+  }
   LoadAverages();
   SetSamplerPriority();
 }
@@ -139,7 +157,7 @@ void SamplerThread(ULONG param) {
 APIRET StartSamplerThread(PTID tid) {
   seedPending.store(1, std::memory_order_relaxed);
   APIRET result = DosCreateThread(tid, SamplerThread, 0, CREATE_READY, SAMPLER_STACK);
-  if (result != NO_ERROR) seedPending.store(0, std::memory_order_relaxed);
+  if (result != NO_ERROR) FinishSeeding();
   return result;
 }
 

@@ -22,6 +22,12 @@ extern std::atomic<ULONG> averageIdle;
 extern std::atomic<ULONG> averageSum;
 extern std::atomic<ULONG> sampleCount;
 
+// The seeding's end, for whoever waits in AwaitSeeding.
+void FinishSeeding(void);
+// Returns once the slots are seeded, woken by FinishSeeding at once: the
+// first tick comes before the first paint.
+void AwaitSeeding(void);
+
 void SamplerThread(ULONG param);
 // Creates the sampler thread: argument 0, started at once, 4096-byte stack.
 APIRET StartSamplerThread(PTID tid);

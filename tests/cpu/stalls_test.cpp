@@ -92,7 +92,7 @@ TEST_F(Stalls, TickWaitsForASlowSeeding) {
   EXPECT_FALSE(ticked.load()) << "the tick did not wait for the seeding";
   EXPECT_EQ(LoadHistory.historyIndex.load(), 0u);
   SeedIdleSlots();
-  seedPending.store(0, std::memory_order_release);
+  FinishSeeding();
   tick.join();
   EXPECT_EQ(LoadHistory.historyIndex.load(), 1u);
   EXPECT_NEAR((double)LoadHistory.samples[0].load(), 32768.0, 3000.0);
