@@ -56,6 +56,7 @@ struct Window {
   // Top-level windows only.
   std::unique_ptr<gpi::Surface> surface;
   bool native = false;  // the driver's window exists; made at the first show
+  bool exposed = false;  // the native window lost its pels: present it when its paints are done
   std::vector<uint32_t> icon;
   int32_t iconW = 0, iconH = 0;
   bool minimized = false;
@@ -122,6 +123,8 @@ void InvalidateWindow(Window* w, const RECTL* r, bool children);
 void ValidateWindow(Window* w);
 Window* NextWindowToPaint(HWND filter);
 void PresentTopLevel(Window* top, RECTL rectInTop);
+// Presents the exposed top-level windows that have nothing left to paint.
+void PresentExposed();
 void ResizeSurface(Window* top);
 void ForgetPaints(Window* top);
 

@@ -210,7 +210,7 @@ void HandleDriverEvent(const driver::Event& e) {
       LoseDisplay();
       break;
     case T::Expose:
-      if (IsTopLevel(top)) PresentTopLevel(top, RECTL{0, 0, top->cx, top->cy});
+      if (IsTopLevel(top)) top->exposed = true;
       break;
     case T::FocusGained:
       in.focusTime = e.time, in.focusSeen = true;

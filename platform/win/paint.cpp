@@ -114,8 +114,21 @@ void PresentTopLevel(Window* top, RECTL r) {
   const gpi::Surface& s = *top->surface;
   r = Intersect(r, RECTL{0, 0, s.width, s.height});
   if (IsEmpty(r)) return;
+  if (r.xLeft == 0 && r.yBottom == 0 && r.xRight == s.width && r.yTop == s.height) top->exposed = false;
   D().present(top->hwnd, s.pels.data(), s.width, s.height, s.width, r.xLeft, s.height - r.yTop, r.xRight - r.xLeft,
               r.yTop - r.yBottom);
+}
+
+// An exposure waits for the paints already due: a window that is about to
+// paint, as every window does when first shown, presents what it paints, and
+// presenting the surface before would send the server pels that are replaced
+// a moment later (and make the next present wait for the server to read them).
+void PresentExposed() {
+  for (HWND h : Desktop()->children) {
+    Window* top = Find(h);
+    if (!top || !top->exposed || FirstInvalid(top, 0)) continue;
+    PresentTopLevel(top, RECTL{0, 0, top->cx, top->cy});
+  }
 }
 
 void ResizeSurface(Window* top) {

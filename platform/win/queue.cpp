@@ -91,6 +91,7 @@ bool NextMessage(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, b
         return true;
       }
     }
+    PresentExposed();
     if (!wait) return false;
     if (D().wait_event(&e, MsUntilNextTimer())) HandleDriverEvent(e);
   }

@@ -239,30 +239,37 @@ TEST_F(X11Driver, PresentsInARowLandInOrder) {
   ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
 }
 
-// Resident KiB of this process's System V shared segments.
-long SharedSegmentKib() {
+// This process's System V shared segments: how many, and their resident KiB.
+struct Segments {
+  int count = 0;
+  long kib = 0;
+};
+Segments SharedSegments() {
   std::ifstream smaps("/proc/self/smaps");
   std::string line;
   bool inSegment = false;
-  long kib = 0;
+  Segments s;
   while (std::getline(smaps, line)) {
     size_t space = line.find(' ');
     if (space != std::string::npos && line.substr(0, space).find('-') != std::string::npos) {
       inSegment = line.find("/SYSV") != std::string::npos;
+      s.count += inSegment;
     } else if (inSegment && line.rfind("Rss:", 0) == 0) {
-      kib += std::stol(line.substr(4));
+      s.kib += std::stol(line.substr(4));
     }
   }
-  return kib;
+  return s;
 }
 
-// Between presents the segment a window presents through holds no pages.
+// A window's first present goes through the socket; its segment is made when
+// the program waits, and between presents it holds no pages.
 TEST_F(X11Driver, TheSharedSegmentHoldsNoPagesWhileWaiting) {
   ::Window w = Shown(1, 40, 30, "idle segment");
   ASSERT_NE(w, 0u);
+  EXPECT_EQ(SharedSegments().count, 1) << "no segment made at the wait after the first present";
   d.present(1, image.data(), kW, kH, kW, 0, 0, kW, kH);
   Pump(100);
-  EXPECT_EQ(SharedSegmentKib(), 0);
+  EXPECT_EQ(SharedSegments().kib, 0);
   ExpectTestImage([&](int x, int y) { return Pel(w, x, y); });
 }
 

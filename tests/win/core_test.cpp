@@ -196,6 +196,30 @@ TEST_F(Core, ChildPaintsInItsOwnCoordinatesClippedToItsParent) {
   EXPECT_NE(PelAt(parent, 50, 39), 0x0000FFu);
 }
 
+// The surface goes to the screen once: an exposure that comes while the
+// window still has to paint waits for the paint, which presents it anyway;
+// one with nothing to paint presents the surface at once.
+TEST_F(Core, AnExposurePresentsTheWindowOnceAfterThePaintsDue) {
+  HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 100, 80);
+  Drain();
+  auto exposeThenDrain = [&] {
+    driver::headless::ClearPresents();
+    driver::Event e;
+    e.type = driver::EventType::Expose;
+    e.window = w;
+    driver::headless::Push(e);
+    Drain();
+    return driver::headless::Presents();
+  };
+  WinInvalidateRect(w, nullptr, FALSE);
+  auto withPaint = exposeThenDrain();
+  ASSERT_EQ(withPaint.size(), 1u) << "the surface was presented before the paint that replaces it";
+  EXPECT_EQ(withPaint[0].w * withPaint[0].h, 100 * 80);
+  auto without = exposeThenDrain();
+  ASSERT_EQ(without.size(), 1u);
+  EXPECT_EQ(without[0].w * without[0].h, 100 * 80);
+}
+
 TEST_F(Core, MouseMessagesCarryWindowCoordinatesAndDoubleClicks) {
   HWND parent = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 0, 0, 200, 200);
   HWND child = MakeWindow(parent, WS_VISIBLE, 20, 30, 100, 100, 2);

@@ -128,6 +128,14 @@ void Reparented(const XReparentEvent& r) {
   if (Native* w = Find(IdOf(r.window))) w->reparented = r.parent != X().root;
 }
 
+// An exposure the server made before it took a present of the whole window
+// (the event carries the last request it had taken then) asks for pels that
+// are on their way already: the window's first map is one.
+bool PresentedSince(const XExposeEvent& e) {
+  const Native* n = Find(IdOf(e.window));
+  return n && n->wholeSerial != 0 && e.serial < n->wholeSerial;
+}
+
 void Translate(XEvent& e) {
   switch (e.type) {
     case MotionNotify:
@@ -139,7 +147,7 @@ void Translate(XEvent& e) {
     case KeyPress:
     case KeyRelease: KeyEvent(e.xkey); break;
     case Expose:
-      if (e.xexpose.count == 0 && IdOf(e.xexpose.window))
+      if (e.xexpose.count == 0 && IdOf(e.xexpose.window) && !PresentedSince(e.xexpose))
         pending.push_back(Stamped(kExposeEvent, IdOf(e.xexpose.window)));
       break;
     case FocusIn:
@@ -202,6 +210,7 @@ bool WaitEvent(Event* event, int32_t timeout_ms) {
       left = timeout_ms - int32_t(MsSinceOpen() - start);
       if (left <= 0) return false;
     }
+    MakeDueSegments();
     ReleaseReadSegments();
     Sleep(left);
   }

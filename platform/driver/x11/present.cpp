@@ -7,6 +7,12 @@
 // waiting a round trip for the segment: the first paint is a title bar, a
 // menu, buttons and borders presented in a row. A large one waits: through
 // the socket it would wait more, for the server to drain it.
+//
+// A window's first presents, and those after a change of size, go through
+// the socket too: a new segment costs a round trip to attach and a page
+// fault for every page on both sides, several times what the socket takes
+// for one window's pels, and the first picture would wait for all of it.
+// The segment is made when the program next waits.
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -65,18 +71,17 @@ bool AttachShm(Native& n, int32_t w, int32_t h) {
   return true;
 }
 
-void MakeImage(Native& n, int32_t w, int32_t h) {
-  if (n.image && n.image->width == w && n.image->height == h) return;
-  DropImage(n);
-  if (X().shm) AttachShm(n, w, h);
-}
 
 // Waits until the server has read the segment, so it may be written again.
+// One image is in flight per window, so a completion already come in (the
+// check reads what the socket holds) means it is read: no round trip then.
 void AwaitShm(Native& n) {
   if (!n.shmBusy) return;
-  XSync(X().display, False);
   XEvent e;
-  while (XCheckTypedWindowEvent(X().display, n.xid, ShmCompletionType(), &e)) {
+  if (!XCheckTypedWindowEvent(X().display, n.xid, ShmCompletionType(), &e)) {
+    XSync(X().display, False);
+    while (XCheckTypedWindowEvent(X().display, n.xid, ShmCompletionType(), &e)) {
+    }
   }
   n.shmBusy = false;
   n.shmHeld = true;
@@ -158,15 +163,18 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
   dx = std::max(dx, 0), dy = std::max(dy, 0);
   dw = right - dx, dh = bottom - dy;
   if (dw <= 0 || dh <= 0) return;
-  MakeImage(*n, w, h);
+  if (dx == 0 && dy == 0 && dw == w && dh == h) n->wholeSerial = NextRequest(X().display);
+  if (n->image && (n->image->width != w || n->image->height != h)) DropImage(*n);
+  // Through the socket, whole rows: Xlib sends those from the caller's pels
+  // as they are, where a narrower rectangle would be copied into a scratch
+  // buffer it keeps.
   if (!n->image) {
-    PutDirect(*n, pixels, w, h, pitch, dx, dy, dw, dh);
+    if (X().shm) n->dueW = w, n->dueH = h;
+    PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
     XFlush(X().display);
     return;
   }
   if (n->shmBusy && size_t(w) * size_t(dh) <= kSocketPels) {
-    // Whole rows: Xlib sends those from the caller's pels as they are, where
-    // a narrower rectangle would be copied into a scratch buffer it keeps.
     PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
     XFlush(X().display);
     return;
@@ -187,6 +195,14 @@ void ShmCompleted(const XEvent& e) {
   if (!n || !n->shmBusy || !n->image) return;
   n->shmBusy = false;
   n->shmHeld = true;
+}
+
+void MakeDueSegments() {
+  for (auto& [id, n] : X().windows) {
+    if (n.dueW == 0) continue;
+    if (!n.image && X().shm) AttachShm(n, n.dueW, n.dueH);
+    n.dueW = n.dueH = 0;
+  }
 }
 
 // Once the server has read a segment and the program waits, its pages go

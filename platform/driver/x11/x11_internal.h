@@ -57,6 +57,8 @@ struct Native {
   XShmSegmentInfo shm{};
   bool shmBusy = false;  // the server still reads the segment
   bool shmHeld = false;  // the server has read it; its pages are still ours
+  int32_t dueW = 0, dueH = 0;    // the segment to make when the program next waits; 0: none
+  unsigned long wholeSerial = 0;  // the request that last presented the whole window
 };
 
 struct Atoms {
@@ -125,6 +127,8 @@ void ShmCompleted(const XEvent& e);
 // Gives back the pages of segments the server has read: before a wait, so a
 // run of presents reuses the pages it faulted in.
 void ReleaseReadSegments();
+// Makes the segments that presents since the last wait asked for.
+void MakeDueSegments();
 
 // events.cpp
 bool WaitEvent(Event* event, int32_t timeout_ms);
