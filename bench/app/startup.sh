@@ -22,6 +22,9 @@ column() {
   sort -n -k"$2" "$1" | awk -v c="$2" '{v[NR] = $c} END {printf "%7.1f (%.1f to %.1f)", v[int((NR + 1) / 2)], v[1], v[NR]}'
 }
 
+# The driver by the environment, not through env(1): its exec would count
+# as the monitor's start-up.
+export LODESTAT_DRIVER=x11
 pinned=()
 if [ -n "${LODESTAT_BENCH_CPUS:-}" ]; then pinned=(taskset -c "$LODESTAT_BENCH_CPUS"); fi
 
@@ -54,9 +57,9 @@ if [ -n "$other" ]; then labels+=(lodestat-other); fi
 for label in "${labels[@]}"; do : >"$work/$label.runs"; done
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)${LODESTAT_BENCH_CPUS:+, on processors $LODESTAT_BENCH_CPUS}"
 for _ in $(seq "$runs"); do
-  run lodestat env LODESTAT_DRIVER=x11 "$build/lodestat"
+  run lodestat "$build/lodestat"
   run xosview xosview 2>/dev/null
-  if [ -n "$other" ]; then run lodestat-other env LODESTAT_DRIVER=x11 "$other/lodestat"; fi
+  if [ -n "$other" ]; then run lodestat-other "$other/lodestat"; fi
 done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 for label in "${labels[@]}"; do report "$label"; done
@@ -64,4 +67,4 @@ if [ -n "$other" ]; then echo "lodestat-other: $other/lodestat"; fi
 echo "lodestat resident memory by mapping:"
 smaps_by_mapping "$work/lodestat.smaps"
 echo "xosview resident memory by mapping:"
-smaps_by_mapping "$work/xosview.smaps" | head -n 12
+smaps_by_mapping "$work/xosview.smaps" | head -n 16
