@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -75,11 +76,15 @@ void MeasureFace(Face* f) {
   f->info.descent = static_cast<int32_t>(-(m.descender >> 6));
   f->info.height = f->info.ascent + f->info.descent;
   f->info.emHeight = kFontPixelSize;
-  // The mean advance of the printable ASCII characters.
+  // The mean advance of the printable ASCII characters, from the advances
+  // the font states: loading the glyphs to hint them would take longer than
+  // the rest of the start-up's text (and gives the same mean).
   int32_t sum = 0, count = 0;
   for (FT_ULong c = 0x20; c < 0x7F; ++c) {
-    if (FT_Load_Char(f->face, c, FT_LOAD_TARGET_MONO) != 0) continue;
-    sum += Pels(f->face->glyph->advance.x);
+    FT_Fixed advance = 0;  // 16.16 pels
+    const FT_UInt glyph = FT_Get_Char_Index(f->face, c);
+    if (glyph == 0 || FT_Get_Advance(f->face, glyph, FT_LOAD_NO_HINTING, &advance) != 0) continue;
+    sum += Pels(advance >> 10);
     ++count;
   }
   f->info.aveCharWidth = count ? (sum + count / 2) / count : kFallback.aveCharWidth;

@@ -71,6 +71,12 @@ TEST(GpiFont, MetricsAreSaneAndAgreeWithTheSystemFont) {
   EXPECT_EQ(f.height, fm.lMaxBaselineExt);
   EXPECT_EQ(f.aveCharWidth, fm.lAveCharWidth);
   EXPECT_EQ(f.emHeight, fm.lEmHeight);
+  // The average is the mean width of the printable ASCII characters as text
+  // takes them up, to the pel.
+  std::string printable;
+  for (char ch = 0x20; ch < 0x7F; ++ch) printable += ch;
+  const int32_t n = int32_t(printable.size());
+  EXPECT_EQ(f.aveCharWidth, (gpi::TextWidth(printable.data(), n) + n / 2) / n);
   // A short buffer gets only its own length.
   FONTMETRICS part;
   std::memset(&part, 0xEE, sizeof part);
