@@ -4,10 +4,13 @@
  * black of the empty screen. Two seconds after the start it reads the
  * resident memory, of the program and of the program with its descendants
  * (a helper process is part of what the program costs), optionally writes
- * the resident memory by mapping, then ends the program with SIGTERM.
+ * the resident memory by mapping, then ends the program with SIGTERM. The
+ * proportional set size (each shared page divided among the processes that
+ * map it) is given too: summing the resident memory of two processes counts
+ * the C library's pages twice.
  *
  * usage: firstpel [-s SMAPS_OUT] COMMAND [ARG...]
- * prints: map_ms pel_ms rss_kib tree_rss_kib */
+ * prints: map_ms pel_ms rss_kib tree_rss_kib pss_kib tree_pss_kib */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -52,17 +55,21 @@ static int Painted(Display* d, int x, int y) {
   return pel != 0;
 }
 
-static long ResidentKib(pid_t pid) {
+/* One "Name: N kB" line of a /proc file of pid; -1 when it is not there. */
+static long KibLine(pid_t pid, const char* file, const char* format) {
   char path[64], line[256];
   long kib = -1;
-  snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+  snprintf(path, sizeof path, "/proc/%d/%s", (int)pid, file);
   FILE* f = fopen(path, "r");
   if (!f) return -1;
   while (fgets(line, sizeof line, f))
-    if (sscanf(line, "VmRSS: %ld", &kib) == 1) break;
+    if (sscanf(line, format, &kib) == 1) break;
   fclose(f);
   return kib;
 }
+
+static long ResidentKib(pid_t pid) { return KibLine(pid, "status", "VmRSS: %ld"); }
+static long ProportionalKib(pid_t pid) { return KibLine(pid, "smaps_rollup", "Pss: %ld"); }
 
 static pid_t ParentOf(const char* pid) {
   char path[64], text[512];
@@ -79,16 +86,16 @@ static pid_t ParentOf(const char* pid) {
   return ppid;
 }
 
-/* The resident memory of pid and of every process below it, summed. */
-static long TreeResidentKib(pid_t pid) {
-  long kib = ResidentKib(pid);
+/* What measure says of pid and of every process below it, summed. */
+static long TreeKib(pid_t pid, long (*measure)(pid_t)) {
+  long kib = measure(pid);
   if (kib < 0) return 0;
   DIR* proc = opendir("/proc");
   if (!proc) return kib;
   struct dirent* entry;
   while ((entry = readdir(proc)) != NULL) {
     if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-    if (ParentOf(entry->d_name) == pid) kib += TreeResidentKib(atoi(entry->d_name));
+    if (ParentOf(entry->d_name) == pid) kib += TreeKib(atoi(entry->d_name), measure);
   }
   closedir(proc);
   return kib;
@@ -140,11 +147,13 @@ int main(int argc, char** argv) {
   double painted = NowMs();
   SleepUs((long)((start + 2000 - NowMs()) * 1000));
   long kib = ResidentKib(pid);
-  long treeKib = TreeResidentKib(pid);
+  long treeKib = TreeKib(pid, ResidentKib);
+  long pss = ProportionalKib(pid);
+  long treePss = TreeKib(pid, ProportionalKib);
   if (smaps) CopySmaps(pid, smaps);
   kill(pid, SIGTERM);
   waitpid(pid, NULL, 0);
-  printf("%.1f %.1f %ld %ld\n", mapped - start, painted - start, kib, treeKib);
+  printf("%.1f %.1f %ld %ld %ld %ld\n", mapped - start, painted - start, kib, treeKib, pss, treePss);
   XCloseDisplay(d);
   return 0;
 }

@@ -6,7 +6,9 @@
 # program alone and with its helper processes. The programs take turns, run
 # by run, so a change in the machine's load falls on both alike. Prints the
 # median, minimum and maximum of RUNS runs each, the load average before and
-# after, and the resident memory by mapping from the last run of each.
+# after, and the resident memory by mapping from the last run of each. The
+# proportional set size divides each shared page among the processes that
+# map it, so the program and its helper summed count the C library once.
 # usage: bench/app/startup.sh BUILD_DIR [RUNS [OTHER_BUILD_DIR]]
 #   OTHER_BUILD_DIR: another build of Lodestat measured in the same turns
 #   (before and after a change).
@@ -36,8 +38,9 @@ run() {
 
 report() {
   local file=$work/$1.runs
-  printf '%-15s MapNotify %s ms   first pel %s ms   resident %s KiB   with its helpers %s KiB\n' "$1" \
-    "$(column "$file" 1)" "$(column "$file" 2)" "$(column "$file" 3)" "$(column "$file" 4)"
+  printf '%-15s MapNotify %s ms   first pel %s ms\n' "$1" "$(column "$file" 1)" "$(column "$file" 2)"
+  printf '%-15s resident %s KiB   with its helpers %s KiB\n' "" "$(column "$file" 3)" "$(column "$file" 4)"
+  printf '%-15s proportional %s KiB   with its helpers %s KiB\n' "" "$(column "$file" 5)" "$(column "$file" 6)"
 }
 
 # smaps_by_mapping FILE: resident KiB per mapped file (anonymous parts by kind).
