@@ -50,9 +50,12 @@ class SamplerThreadTest : public ::testing::Test {
     ASSERT_EQ(DosCreateThread(&tid, SamplerThread, 0, CREATE_READY, 4096), (APIRET)NO_ERROR);
     for (int i = 0; i < 10000 && !SamplerRunning(); i++) std::this_thread::sleep_for(1ms);
   }
-  // Real time: DosSleep would wait on the virtual clock.
+  // Real time: DosSleep would wait on the virtual clock. A minute at most:
+  // the clock moves only as the idle-class loop reads it, and on a busy
+  // processor under ThreadSanitizer (six of these tests on one processor:
+  // 9 to 13 s for three seconds) that loop gets little of it.
   static bool WaitForSeconds(ULONG seconds) {
-    for (int i = 0; i < 20000; i++) {
+    for (int i = 0; i < 60000; i++) {
       if (sampleCount.load() >= seconds) return true;
       std::this_thread::sleep_for(1ms);
     }
