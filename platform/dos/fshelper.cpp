@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/programdir.h"
 #include "dos/testing.h"
 
 extern char** environ;
@@ -56,14 +57,6 @@ struct Helpers {
 Helpers& TheHelpers() {
   static Helpers* helpers = new Helpers;
   return *helpers;
-}
-
-std::string ProgramDirectory() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return std::string();
-  std::string program(path, size_t(length));
-  return program.substr(0, program.rfind('/'));
 }
 
 // Beside the program (the build tree), in the libexec directory seen from

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "dos/programdir.h"
+
 #ifndef LODESTAT_DATADIR
 #define LODESTAT_DATADIR "/usr/local/share/lodestat"
 #endif
@@ -15,15 +17,6 @@
 
 namespace help {
 namespace {
-
-std::string ExecutableDirectory() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  std::string exe(path, static_cast<size_t>(n));
-  size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "" : exe.substr(0, slash == 0 ? 1 : slash);
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -53,7 +46,7 @@ std::vector<std::string> SplitPathList(const char* list) {
 std::vector<std::string> SearchDirectories() {
   std::vector<std::string> dirs{"."};
   for (std::string& dir : SplitPathList(std::getenv("HELP"))) dirs.push_back(std::move(dir));
-  if (std::string exe = ExecutableDirectory(); !exe.empty()) {
+  if (std::string exe = dos::ProgramDirectory(); !exe.empty()) {
     dirs.push_back(exe);
     dirs.push_back(Join(exe, LODESTAT_DATADIR_FROM_BINDIR));
   }
