@@ -48,22 +48,29 @@ others() {
   done
 }
 
+# dismiss ID CANCEL: a click on the Cancel button at CANCEL ("X Y" inside
+# window ID), or Enter when CANCEL is empty (the product box).
+dismiss() {
+  local x y
+  if [ -n "$2" ]; then
+    read -r x y < <(xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+    set -- $2
+    xdotool mousemove $((x + $1)) $((y + $2)) click 1
+  else
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+  fi
+}
+
 # close_window ID: closes a dialog with its Cancel, the product box with
 # Enter, anything else (the help window) with Esc.
 close_window() {
-  local name spec keys title cancel x y
+  local name spec keys title cancel
   name=$(xdotool getwindowname "$1" 2>/dev/null) || return 0
   for spec in "${dialogs[@]}"; do
     IFS='|' read -r keys title cancel <<<"$spec"
     [ "$title" = "$name" ] || continue
-    if [ -n "$cancel" ]; then
-      read -r x y < <(xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
-      set -- $cancel
-      xdotool mousemove $((x + $1)) $((y + $2)) click 1
-    else
-      xdotool windowfocus --sync "$1" 2>/dev/null || true
-      xdotool key --clearmodifiers Return
-    fi
+    dismiss "$1" "$cancel"
     return 0
   done
   xdotool windowfocus --sync "$1" 2>/dev/null || true
@@ -87,21 +94,14 @@ settle() {
 # cycle SPEC: opens the dialog from the frame's menu and closes it; a dialog
 # that does not open or close within 10 s counts as failed.
 cycle() {
-  local keys title cancel id x y
+  local keys title cancel id
   IFS='|' read -r keys title cancel <<<"$1"
   xdotool windowfocus --sync "$frame" 2>/dev/null || xdotool windowfocus "$frame" 2>/dev/null || true
   xdotool key --clearmodifiers $keys
   for _ in $(seq 100); do id=$(shown "$title"); [ -n "$id" ] && break; sleep 0.1; done
   if [ -z "$id" ]; then failed=$((failed + 1)); echo "longrun: $title did not open" >&2; settle; return 0; fi
   sleep 0.3
-  if [ -n "$cancel" ]; then
-    read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
-    set -- $cancel
-    xdotool mousemove $((x + $1)) $((y + $2)) click 1
-  else
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
-    xdotool key --clearmodifiers Return
-  fi
+  dismiss "$id" "$cancel"
   for _ in $(seq 100); do [ -z "$(shown "$title")" ] && break; sleep 0.1; done
   if [ -n "$(shown "$title")" ] || [ -n "$(others)" ]; then
     failed=$((failed + 1)); echo "longrun: $title did not close" >&2
