@@ -165,17 +165,16 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
   if (dw <= 0 || dh <= 0) return;
   if (dx == 0 && dy == 0 && dw == w && dh == h) n->wholeSerial = NextRequest(X().display);
   if (n->image && (n->image->width != w || n->image->height != h)) DropImage(*n);
-  // Through the socket, whole rows: Xlib sends those from the caller's pels
-  // as they are, where a narrower rectangle would be copied into a scratch
-  // buffer it keeps.
-  if (!n->image) {
-    if (X().shm) n->dueW = w, n->dueH = h;
-    PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
-    XFlush(X().display);
-    return;
-  }
-  if (n->shmBusy && size_t(w) * size_t(dh) <= kSocketPels) {
-    PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
+  if (!n->image || (n->shmBusy && size_t(w) * size_t(dh) <= kSocketPels)) {
+    if (!n->image && X().shm) n->dueW = w, n->dueH = h;
+    // Through the socket of a local display whole rows: Xlib sends those from
+    // the caller's pels as they are, where a narrower rectangle would be
+    // copied into a scratch buffer it keeps. A remote one gets the rectangle,
+    // the fewer bytes.
+    if (X().shm)
+      PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
+    else
+      PutDirect(*n, pixels, w, h, pitch, dx, dy, dw, dh);
     XFlush(X().display);
     return;
   }
