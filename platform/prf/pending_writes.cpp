@@ -26,6 +26,7 @@ struct Queue {
   std::deque<Kept> writes;
   std::vector<PendingWrite> failed;  // stored nowhere, told at close
   bool storing = false;              // the thread is running
+  bool held = false;                 // testing::HoldStoring
 };
 
 Queue* queue = nullptr;
@@ -85,7 +86,7 @@ void StoreKept(Queue* q) {
     std::string path;
     {
       std::unique_lock<std::mutex> guard(q->lock);
-      q->changed.wait(guard, [&] { return !q->writes.empty(); });
+      q->changed.wait(guard, [&] { return !q->writes.empty() && !q->held; });
       path = q->writes.front().write.path;
     }
     auto change = [&](const FileSnapshot& now) { return TakeAll(*q, path, now); };
@@ -164,5 +165,14 @@ Unstored FinishWrites(HINI handle, std::chrono::milliseconds limit) {
   }
   return unstored;
 }
+
+namespace testing {
+void HoldStoring(bool hold) {
+  Queue& q = TheQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  q.held = hold;
+  q.changed.notify_all();
+}
+}  // namespace testing
 
 }  // namespace prf

@@ -33,4 +33,10 @@ struct Unstored {
 // written.
 Unstored FinishWrites(HINI handle, std::chrono::milliseconds limit);
 
+namespace testing {
+// While held, the background thread stores nothing, lock free or not: a test
+// can then write between a lock's release and the kept writes' store.
+void HoldStoring(bool hold);
+}  // namespace testing
+
 }  // namespace prf

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "prf/pending_writes.h"
 
 namespace {
 
@@ -33,6 +34,14 @@ class HeldLock {
   int fd_;
 };
 
+// The background store held for as long as this lives, or until Release.
+class HeldStoring {
+ public:
+  HeldStoring() { prf::testing::HoldStoring(true); }
+  ~HeldStoring() { Release(); }
+  void Release() { prf::testing::HoldStoring(false); }
+};
+
 // Polls, as a person would look again, until the file holds `text`.
 bool FileBecomes(const std::string& path, const std::string& text) {
   for (int i = 0; i < 500; ++i) {
@@ -48,6 +57,7 @@ TEST(ProfileLock, WritesBehindAHeldLockAreKeptInOrderAndStoredWhenItIsFree) {
   WriteText(path, "[a]\nk=01\n");
   HINI ini = PrfOpenProfile(0, path.c_str());
   HeldLock lock(path);
+  HeldStoring held;
 
   ASSERT_TRUE(Write(ini, "a", "k", "\x02"));
   ASSERT_TRUE(Write(ini, "a", "j", "\x03"));
@@ -60,7 +70,11 @@ TEST(ProfileLock, WritesBehindAHeldLockAreKeptInOrderAndStoredWhenItIsFree) {
   EXPECT_EQ(size, 1u);
 
   lock.Release();
-  ASSERT_TRUE(Write(ini, "a", "k", "\x05"));  // behind the kept ones, not before them
+  // The lock is free, the kept writes not yet stored: this one goes behind
+  // them, not to the file before them.
+  ASSERT_TRUE(Write(ini, "a", "k", "\x05"));
+  EXPECT_EQ(ReadText(path), "[a]\nk=01\n");
+  held.Release();
   EXPECT_TRUE(FileBecomes(path, "[a]\nk=05\nj=03\n")) << ReadText(path);
   EXPECT_TRUE(PrfCloseProfile(ini));
 }
