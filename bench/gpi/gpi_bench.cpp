@@ -37,7 +37,7 @@ void FullRedraw(benchmark::State& state) {
       GpiMove(m.hps, &from);
       GpiLine(m.hps, &to);
     }
-    benchmark::DoNotOptimize(gpi::SurfaceOf(m.hps)->pels.data());
+    benchmark::DoNotOptimize(gpi::SurfaceOf(m.hps)->Get(0));
   }
 }
 BENCHMARK(FullRedraw)->Unit(benchmark::kMicrosecond);
@@ -66,7 +66,7 @@ void Scroll(benchmark::State& state) {
     POINTL from{kWidth - 1, 0}, to{kWidth - 1, kPane - 1};
     GpiMove(m.hps, &from);
     GpiLine(m.hps, &to);
-    benchmark::DoNotOptimize(gpi::SurfaceOf(m.hps)->pels.data());
+    benchmark::DoNotOptimize(gpi::SurfaceOf(m.hps)->Get(0));
   }
 }
 BENCHMARK(Scroll)->Unit(benchmark::kMicrosecond);
@@ -94,7 +94,7 @@ void PaintBlit(benchmark::State& state) {
   POINTL p[3] = {{0, 0}, {kWidth, kHeight}, {0, 0}};
   for (auto _ : state) {
     GpiBitBlt(hps, m.hps, 3, p, ROP_SRCCOPY, BBO_IGNORE);
-    benchmark::DoNotOptimize(window.pels.data());
+    benchmark::DoNotOptimize(window.Get(0));
   }
   gpi::DestroySurfacePS(hps);
 }

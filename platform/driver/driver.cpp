@@ -25,7 +25,7 @@ void ShowWindowDefault(uint32_t, bool) {}
 void SetOwnerDefault(uint32_t, uint32_t) {}
 void SetTitleDefault(uint32_t, const char*) {}
 void SetIconDefault(uint32_t, const uint32_t*, int32_t, int32_t) {}
-void PresentDefault(uint32_t, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void PresentDefault(uint32_t, Pels, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void SetCursorDefault(Cursor) {}
 void GlobalPointerDefault(int32_t* x, int32_t* y, uint32_t* buttons) {
   if (x) *x = 0;

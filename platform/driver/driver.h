@@ -11,6 +11,23 @@
 
 namespace driver {
 
+// A window's pixels as the core keeps them: 0x00RRGGBB each, or 8-bit
+// indexes into a palette of 256 such values.
+struct Pels {
+  const uint32_t* rgb = nullptr;
+  const uint8_t* index = nullptr;
+  const uint32_t* palette = nullptr;
+
+  Pels(const uint32_t* rgbPels) : rgb(rgbPels) {}  // NOLINT: a plain pel array is the common case
+  Pels(const uint8_t* indexes, const uint32_t* colours) : index(indexes), palette(colours) {}
+  bool Empty() const { return rgb == nullptr && (index == nullptr || palette == nullptr); }
+  uint32_t At(size_t at) const { return rgb ? rgb[at] : palette[index[at]]; }
+  // n pels from offset at, as 0x00RRGGBB.
+  void Read(size_t at, size_t n, uint32_t* out) const {
+    for (size_t i = 0; i < n; ++i) out[i] = At(at + i);
+  }
+};
+
 enum class EventType : uint8_t {
   None,
   MouseMove,     // x, y window-relative; buttons held
@@ -92,10 +109,10 @@ struct Driver {
   void (*set_title)(uint32_t id, const char* title);
   // Icon for the window list: w x h pels, 0xAARRGGBB, top row first.
   void (*set_icon)(uint32_t id, const uint32_t* argb, int32_t w, int32_t h);
-  // Shows the rectangle (dx, dy, dw, dh) of the window's pixels, 0x00RRGGBB,
-  // top row first, pitch in pels. The pixels stay the caller's.
-  void (*present)(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
-                  int32_t dw, int32_t dh);
+  // Shows the rectangle (dx, dy, dw, dh) of the window's pixels, top row
+  // first, pitch in pels. The pixels stay the caller's.
+  void (*present)(uint32_t id, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
+                  int32_t dh);
   void (*set_cursor)(Cursor cursor);
   // Pointer position on the screen and the buttons held, for tracking loops.
   void (*global_pointer)(int32_t* x, int32_t* y, uint32_t* buttons);

@@ -21,11 +21,12 @@ bool NeedsSource(LONG rop) {
 
 bool Supported(LONG rop) { return NeedsSource(rop) || rop == ROP_PATCOPY || rop == ROP_ZERO || rop == ROP_ONE; }
 
-uint32_t* RowOf(Surface* s, int64_t yUp) { return s->pels.data() + static_cast<size_t>(s->height - 1 - yUp) * s->width; }
+size_t OffsetOf(const Surface& s, int64_t x, int64_t yUp) {
+  return static_cast<size_t>(s.height - 1 - yUp) * static_cast<size_t>(s.width) + static_cast<size_t>(x);
+}
 
 void Combine(uint32_t* dst, const uint32_t* src, int64_t n, LONG rop) {
   switch (rop) {
-    case ROP_SRCCOPY: std::memmove(dst, src, static_cast<size_t>(n) * sizeof *dst); break;
     case ROP_SRCPAINT: for (int64_t i = 0; i < n; ++i) dst[i] |= src[i]; break;
     case ROP_SRCAND: for (int64_t i = 0; i < n; ++i) dst[i] &= src[i]; break;
     case ROP_SRCINVERT: for (int64_t i = 0; i < n; ++i) dst[i] ^= src[i]; break;
@@ -44,7 +45,8 @@ Box Clipped(Box b, const Target& t) {
 }
 
 void Fill(const Target& t, const Box& b, uint32_t rgb) {
-  for (int64_t y = b.bottom; y < b.top; ++y) std::fill_n(RowOf(t.surface, y) + b.left, b.right - b.left, rgb);
+  for (int64_t y = b.bottom; y < b.top; ++y)
+    t.surface->Fill(OffsetOf(*t.surface, b.left, y), static_cast<size_t>(b.right - b.left), rgb);
 }
 
 void Copy(const Target& dst, const Target& src, Box b, int64_t shiftX, int64_t shiftY, LONG rop) {
@@ -53,13 +55,27 @@ void Copy(const Target& dst, const Target& src, Box b, int64_t shiftX, int64_t s
   b = {from.left - shiftX, from.bottom - shiftY, from.right - shiftX, from.top - shiftY};
   if (b.Empty()) return;
   const bool same = dst.surface == src.surface;
-  const int64_t n = b.right - b.left;
-  std::vector<uint32_t> scratch;
-  if (same && rop != ROP_SRCCOPY) scratch.resize(static_cast<size_t>(n));
+  const size_t n = static_cast<size_t>(b.right - b.left);
+  auto offsets = [&](int64_t y, size_t* to, size_t* at) {
+    *to = OffsetOf(*dst.surface, b.left, y);
+    *at = OffsetOf(*src.surface, b.left + shiftX, y + shiftY);
+  };
+  size_t to, at;
+  if (!same && rop == ROP_SRCCOPY) {
+    offsets(b.top - 1, &to, &at);
+    return dst.surface->CopyFrom(*src.surface, at, to, n, static_cast<size_t>(b.top - b.bottom));
+  }
+  // Within one surface a copy moves stored pels as they are; a raster
+  // operation goes by RGB.
+  std::vector<uint32_t> source, target;
+  if (rop != ROP_SRCCOPY) source.resize(n), target.resize(n);
   auto row = [&](int64_t y) {
-    const uint32_t* s = RowOf(src.surface, y + shiftY) + b.left + shiftX;
-    if (!scratch.empty()) s = static_cast<const uint32_t*>(std::memcpy(scratch.data(), s, n * sizeof *s));
-    Combine(RowOf(dst.surface, y) + b.left, s, n, rop);
+    offsets(y, &to, &at);
+    if (source.empty()) return dst.surface->Move(to, at, n);
+    src.surface->Read(at, n, source.data());
+    dst.surface->Read(to, n, target.data());
+    Combine(target.data(), source.data(), static_cast<int64_t>(n), rop);
+    dst.surface->Write(to, target.data(), n);
   };
   // Top row first walks memory forwards; only moving down within one
   // surface (source above the target) must start at the bottom row.

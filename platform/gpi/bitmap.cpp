@@ -1,5 +1,5 @@
-// Bitmaps: 32-bit pels whatever depth is asked, so every colour index comes
-// back exactly. A bitmap is selected into at most one memory presentation
+// Bitmaps: exact 0x00RRGGBB pels whatever depth is asked (see Surface for how
+// they are kept), so every colour index comes back exactly. A bitmap is selected into at most one memory presentation
 // space and cannot be deleted while it is. WinDrawBitmap copies pels as they
 // are (clrFore and clrBack would only recolour monochrome bitmaps, which this
 // system never makes); DBM_STRETCH scales to the target by nearest pel.
@@ -51,8 +51,8 @@ bool Decode(Surface* s, const BYTE* bits, const BITMAPINFO2* info) {
   const size_t stride = ((static_cast<size_t>(s->width) * info->cBitCount + 31) / 32) * 4;
   for (int32_t y = 0; y < s->height; ++y) {
     const BYTE* row = bits + stride * y;
-    uint32_t* out = s->pels.data() + static_cast<size_t>(s->height - 1 - y) * s->width;
-    for (int32_t x = 0; x < s->width; ++x) out[x] = SourcePel(row, x, info);
+    const size_t out = static_cast<size_t>(s->height - 1 - y) * static_cast<size_t>(s->width);
+    for (int32_t x = 0; x < s->width; ++x) s->Set(out + static_cast<size_t>(x), SourcePel(row, x, info));
   }
   return true;
 }
@@ -136,10 +136,8 @@ extern "C" HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LO
   const LONG cx = width > 0 ? width : w, cy = height > 0 ? height : h;
   if (static_cast<ULONG>(cx) > gpi::kMaxSide || static_cast<ULONG>(cy) > gpi::kMaxSide) return GPI_ERROR;
   gpi::Surface image;
-  image.width = w;
-  image.height = h;
-  image.pels.resize(argb.size());
-  for (size_t i = 0; i < argb.size(); ++i) image.pels[i] = argb[i] & 0xFFFFFF;
+  image.Resize(w, h);
+  for (size_t i = 0; i < argb.size(); ++i) image.Set(i, argb[i] & 0xFFFFFF);
   auto bm = std::make_unique<gpi::Bitmap>();
   bm->pels.Resize(cx, cy);
   gpi::Stretch(gpi::WholeSurface(&bm->pels), image, 0, 0, w, h, 0, 0, cx, cy);

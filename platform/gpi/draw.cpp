@@ -62,8 +62,8 @@ extern "C" LONG GpiSetPel(HPS hps, PPOINTL pptlPoint) {
 extern "C" LONG GpiQueryPel(HPS hps, PPOINTL pptlPoint) {
   WITH_PS(hps, CLR_NOINDEX);
   if (!pptlPoint) return CLR_NOINDEX;
-  const uint32_t* pel = gpi::PelAt(gpi::TargetOf(*ps), pptlPoint->x, pptlPoint->y);
-  return pel ? gpi::ColorOfRgb(*pel) : CLR_NOINDEX;
+  uint32_t rgb = 0;
+  return gpi::PelAt(gpi::TargetOf(*ps), pptlPoint->x, pptlPoint->y, &rgb) ? gpi::ColorOfRgb(rgb) : CLR_NOINDEX;
 }
 
 extern "C" LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG, LONG) {

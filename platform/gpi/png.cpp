@@ -28,7 +28,7 @@ std::vector<Bytef> RawRows(const Surface& s) {
   for (int32_t y = 0; y < s.height; ++y) {
     raw.push_back(0);
     for (int32_t x = 0; x < s.width; ++x) {
-      const uint32_t p = s.pels[static_cast<size_t>(y) * s.width + x];
+      const uint32_t p = s.Get(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x));
       raw.push_back((p >> 16) & 0xFF);
       raw.push_back((p >> 8) & 0xFF);
       raw.push_back(p & 0xFF);
@@ -40,9 +40,7 @@ std::vector<Bytef> RawRows(const Surface& s) {
 }  // namespace
 
 bool WritePng(const Surface& surface, const char* path) {
-  if (!path || surface.width <= 0 || surface.height <= 0 ||
-      surface.pels.size() != static_cast<size_t>(surface.width) * surface.height)
-    return false;
+  if (!path || surface.width <= 0 || surface.height <= 0) return false;
   const std::vector<Bytef> raw = RawRows(surface);
   uLongf packedSize = compressBound(raw.size());
   std::vector<Bytef> packed(packedSize);

@@ -7,9 +7,10 @@
 namespace gpi {
 namespace {
 
-uint32_t* Row(const Target& t, int64_t sy) {
-  Surface& s = *t.surface;
-  return s.pels.data() + static_cast<size_t>(s.height - 1 - sy) * static_cast<size_t>(s.width);
+// Storage offset of surface pel (sx, sy), y up.
+size_t Offset(const Target& t, int64_t sx, int64_t sy) {
+  const Surface& s = *t.surface;
+  return static_cast<size_t>(s.height - 1 - sy) * static_cast<size_t>(s.width) + static_cast<size_t>(sx);
 }
 
 bool InClip(const Target& t, int64_t sx, int64_t sy) {
@@ -22,7 +23,7 @@ void Span(const Target& t, int64_t sy, int64_t x0, int64_t x1, uint32_t rgb) {
   x0 = std::max<int64_t>(x0, t.clipLeft);
   x1 = std::min<int64_t>(x1, t.clipRight - 1);
   if (x0 > x1) return;
-  std::fill(Row(t, sy) + x0, Row(t, sy) + x1 + 1, rgb);
+  t.surface->Fill(Offset(t, x0, sy), static_cast<size_t>(x1 - x0 + 1), rgb);
 }
 
 void Column(const Target& t, int64_t sx, int64_t y0, int64_t y1, uint32_t rgb) {
@@ -30,10 +31,8 @@ void Column(const Target& t, int64_t sx, int64_t y0, int64_t y1, uint32_t rgb) {
   y0 = std::max<int64_t>(y0, t.clipBottom);
   y1 = std::min<int64_t>(y1, t.clipTop - 1);
   if (y0 > y1) return;
-  // Rows are stored top first: stepping up in y steps back one row.
-  const ptrdiff_t stride = t.surface->width;
-  uint32_t* p = Row(t, y0) + sx;
-  for (int64_t y = y0; y <= y1; ++y, p -= stride) *p = rgb;
+  // Rows are stored top first: the column's top row comes first.
+  t.surface->FillColumn(Offset(t, sx, y1), static_cast<size_t>(y1 - y0 + 1), rgb);
 }
 
 // Walks the major axis from a0 to a1 (a0 < a1) over [lo, hi] only; the minor
@@ -79,15 +78,18 @@ void IntersectClip(Target* t, int64_t left, int64_t bottom, int64_t right, int64
   narrow(&t->clipTop, top + t->originY, false);
 }
 
-uint32_t* PelAt(const Target& t, int64_t x, int64_t y) {
-  if (t.Empty()) return nullptr;
+bool PelAt(const Target& t, int64_t x, int64_t y, uint32_t* rgb) {
+  if (t.Empty()) return false;
   const int64_t sx = x + t.originX, sy = y + t.originY;
-  if (!InClip(t, sx, sy)) return nullptr;
-  return Row(t, sy) + sx;
+  if (!InClip(t, sx, sy)) return false;
+  *rgb = t.surface->Get(Offset(t, sx, sy));
+  return true;
 }
 
 void SetPel(const Target& t, int64_t x, int64_t y, uint32_t rgb) {
-  if (uint32_t* p = PelAt(t, x, y)) *p = rgb;
+  if (t.Empty()) return;
+  const int64_t sx = x + t.originX, sy = y + t.originY;
+  if (InClip(t, sx, sy)) t.surface->Set(Offset(t, sx, sy), rgb);
 }
 
 void FillBox(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t rgb) {
@@ -122,12 +124,12 @@ void DrawLine(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, u
   if (adx >= ady) {
     if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
     Walk(x0, x1, y0, y1 - y0, t.clipLeft, t.clipRight - 1, [&](int64_t x, int64_t y) {
-      if (y >= t.clipBottom && y < t.clipTop) Row(t, y)[x] = rgb;
+      if (y >= t.clipBottom && y < t.clipTop) t.surface->Set(Offset(t, x, y), rgb);
     });
   } else {
     if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
     Walk(y0, y1, x0, x1 - x0, t.clipBottom, t.clipTop - 1, [&](int64_t y, int64_t x) {
-      if (x >= t.clipLeft && x < t.clipRight) Row(t, y)[x] = rgb;
+      if (x >= t.clipLeft && x < t.clipRight) t.surface->Set(Offset(t, x, y), rgb);
     });
   }
 }

@@ -25,7 +25,7 @@ void IntersectClip(Target* t, int64_t left, int64_t bottom, int64_t right, int64
 
 // Points and rectangles are in presentation space coordinates (y up).
 void SetPel(const Target& t, int64_t x, int64_t y, uint32_t rgb);
-uint32_t* PelAt(const Target& t, int64_t x, int64_t y);  // null outside the clip
+bool PelAt(const Target& t, int64_t x, int64_t y, uint32_t* rgb);  // false outside the clip
 // Fills the rectangle with both corners included, in any corner order.
 void FillBox(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t rgb);
 void OutlineBox(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t rgb);

@@ -1,8 +1,10 @@
 // What the window core needs from graphics: pixel surfaces for native windows
 // and presentation spaces that draw into part of one, plus the system font.
-// A surface stores 0x00RRGGBB pels, top row first; all API coordinates are
+// A surface holds 0x00RRGGBB pels, top row first; all API coordinates are
 // bottom-left origin and are converted here, nowhere else.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,12 +12,63 @@
 
 namespace gpi {
 
-struct Surface {
-  int32_t width = 0;
+// While no more than 256 colours have been drawn on a surface (the window
+// core's sixteen, their XOR mixes, small images) its pels are kept as 8-bit
+// indexes into a palette of those colours: a quarter of the memory, and
+// every colour still comes back exactly. The 257th colour turns it into
+// 0x00RRGGBB pels until the next Resize.
+class Surface {
+ public:
+  int32_t width = 0;   // set by Resize only
   int32_t height = 0;
-  std::vector<uint32_t> pels;  // width * height, row 0 at the top
-  void Resize(int32_t w, int32_t h);  // keeps nothing
+
+  void Resize(int32_t w, int32_t h);  // keeps nothing: every pel black
   uint32_t At(int32_t x, int32_t yUp) const;  // y counted from the bottom row
+
+  // Pels by offset in storage order: row * width + x, row 0 at the top.
+  uint32_t Get(size_t at) const { return wide_ ? rgb_[at] : palette_[index_[at]]; }
+  void Set(size_t at, uint32_t rgb) {
+    if (!wide_ && rgb == lastRgb_) {
+      index_[at] = lastIndex_;
+      return;
+    }
+    SetAny(at, rgb);
+  }
+  void Fill(size_t at, size_t n, uint32_t rgb);
+  void FillColumn(size_t top, size_t n, uint32_t rgb);  // n pels down from offset top
+  void Read(size_t at, size_t n, uint32_t* out) const;
+  void Write(size_t at, const uint32_t* rgb, size_t n);
+  // Copies n pels from one offset to another; the two runs may overlap.
+  void Move(size_t to, size_t from, size_t n);
+  // Copies `rows` rows of n pels from another surface, row k from offset
+  // from + k * src.width to offset to + k * width.
+  void CopyFrom(const Surface& src, size_t from, size_t to, size_t n, size_t rows);
+  std::vector<uint32_t> Pels() const;  // every pel, top row first
+
+  // The storage, for presenting: indexes and their palette while indexed,
+  // else 0x00RRGGBB pels (the other pointers are then null).
+  const uint8_t* Indexes() const { return wide_ ? nullptr : index_.data(); }
+  const uint32_t* Palette() const { return wide_ ? nullptr : palette_.data(); }
+  const uint32_t* RgbPels() const { return wide_ ? rgb_.data() : nullptr; }
+
+ private:
+  bool IndexOf(uint32_t rgb, uint8_t* index);  // false once no index is left
+  void SetAny(size_t at, uint32_t rgb);
+  // CopyFrom between indexed surfaces; false when this palette cannot take
+  // the source's colours.
+  bool TranslateFrom(const Surface& src, size_t from, size_t to, size_t n, size_t rows);
+  void Widen();
+
+  bool wide_ = false;
+  std::vector<uint8_t> index_;
+  std::vector<uint32_t> rgb_;
+  std::array<uint32_t, 256> palette_{};
+  uint32_t colours_ = 0;
+  // Open addressing from colour to palette slot + 1; 0 is free.
+  std::array<uint16_t, 512> lookup_{};
+  // The colour last stored and its index, the answer most stores want.
+  uint32_t lastRgb_ = ~0u;  // no colour yet
+  uint8_t lastIndex_ = 0;
 };
 
 // RGB shown for a colour index (CLR_*); unknown indexes show black.

@@ -115,7 +115,8 @@ void PresentTopLevel(Window* top, RECTL r) {
   r = Intersect(r, RECTL{0, 0, s.width, s.height});
   if (IsEmpty(r)) return;
   if (r.xLeft == 0 && r.yBottom == 0 && r.xRight == s.width && r.yTop == s.height) top->exposed = false;
-  D().present(top->hwnd, s.pels.data(), s.width, s.height, s.width, r.xLeft, s.height - r.yTop, r.xRight - r.xLeft,
+  const driver::Pels pels = s.RgbPels() ? driver::Pels(s.RgbPels()) : driver::Pels(s.Indexes(), s.Palette());
+  D().present(top->hwnd, pels, s.width, s.height, s.width, r.xLeft, s.height - r.yTop, r.xRight - r.xLeft,
               r.yTop - r.yBottom);
 }
 

@@ -56,7 +56,8 @@ class Graph : public ::testing::Test {
     if (const char* dir = std::getenv("LODESTAT_PNG_DIR")) {
       const gpi::Surface* s = gpi::SurfaceOf(ps.hps);
       std::string path = std::string(dir) + "/" + name + ".png";
-      driver::headless::WritePng(path.c_str(), s->pels.data(), s->width, s->height, s->width);
+      const std::vector<uint32_t> pels = s->Pels();
+      driver::headless::WritePng(path.c_str(), pels.data(), s->width, s->height, s->width);
     }
   }
 };

@@ -261,6 +261,40 @@ Segments SharedSegments() {
   return s;
 }
 
+// Indexed pels, as the core keeps a window of few colours, land exactly:
+// the first present goes through the socket in strips, the one after the
+// wait through the shared segment. The window is larger than one strip, and
+// every row differs, so a strip put at the wrong rows shows.
+TEST_F(X11Driver, IndexedPelsLandThroughTheSocketAndTheSegment) {
+  constexpr int32_t w = 203, h = 101;
+  ASSERT_TRUE(d.create_window(6, 30, 40, w, h, "indexed"));
+  d.show_window(6, true);
+  Pump(100);
+  ::Window win = Titled("indexed");
+  ASSERT_NE(win, 0u);
+  const uint32_t palette[4] = {0x000080, 0xFFFF00, 0x008080, 0xCCCCCC};
+  std::vector<uint8_t> index(size_t(w) * h);
+  auto shownAsIndexed = [&](int shift) {
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) index[size_t(y) * w + x] = uint8_t((x / 7 + y + shift) % 4);
+    d.present(6, Pels(index.data(), palette), w, h, w, 0, 0, w, h);
+    Pump(100);
+    XSync(peer, False);
+    XImage* got = XGetImage(peer, win, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!got) return false;
+    int wrong = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) wrong += (XGetPixel(got, x, y) & 0xFFFFFF) != palette[index[size_t(y) * w + x]];
+    XDestroyImage(got);
+    EXPECT_EQ(wrong, 0) << "pels wrong with shift " << shift;
+    return wrong == 0;
+  };
+  EXPECT_EQ(SharedSegments().count, 0) << "the first present is to go through the socket";
+  EXPECT_TRUE(shownAsIndexed(0));
+  EXPECT_EQ(SharedSegments().count, 1) << "the segment is made at the wait";
+  EXPECT_TRUE(shownAsIndexed(1));
+}
+
 // A window's first present goes through the socket; its segment is made when
 // the program waits, and between presents it holds no pages.
 TEST_F(X11Driver, TheSharedSegmentHoldsNoPagesWhileWaiting) {

@@ -162,14 +162,14 @@ TEST(GpiBitmap, InitialisedFromFourBitPels) {
 // Fills the canvas with a pattern of colour indexes and keeps a copy.
 std::vector<uint32_t> Pattern(Canvas& c, unsigned seed) {
   std::mt19937 rng(seed);
-  const gpi::Surface& s = c.Pels();
+  const gpi::Surface& s = c.Surface();
   for (LONG y = 0; y < s.height; ++y)
     for (LONG x = 0; x < s.width; ++x) {
       GpiSetColor(c.hps, LONG(rng() % 16));
       POINTL p{x, y};
       GpiSetPel(c.hps, &p);
     }
-  return s.pels;
+  return s.Pels();
 }
 
 // What a blit of the target rectangle [x0, x1) x [y0, y1) from source

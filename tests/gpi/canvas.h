@@ -14,7 +14,6 @@
 // The shared memory canvas with the drawing shortcuts these tests use.
 struct Canvas : MemoryPS {
   Canvas(LONG w, LONG h) : MemoryPS(w, h) {}
-  const gpi::Surface& Pels() const { return Surface(); }
   uint32_t At(LONG x, LONG y) const { return Surface().At(x, y); }
   void Line(LONG x0, LONG y0, LONG x1, LONG y1) {
     POINTL a{x0, y0}, b{x1, y1};
@@ -29,12 +28,12 @@ struct Canvas : MemoryPS {
   // Pels of rgb in the whole bitmap.
   int Count(uint32_t rgb) const {
     int n = 0;
-    for (uint32_t p : Pels().pels) n += p == rgb;
+    for (uint32_t p : Surface().Pels()) n += p == rgb;
     return n;
   }
   // With LODESTAT_GPI_PNG set, tests leave their pictures in that directory.
   void Dump(const char* name) const {
-    if (const char* dir = std::getenv("LODESTAT_GPI_PNG")) gpi::WritePng(Pels(), (std::string(dir) + "/" + name + ".png").c_str());
+    if (const char* dir = std::getenv("LODESTAT_GPI_PNG")) gpi::WritePng(Surface(), (std::string(dir) + "/" + name + ".png").c_str());
   }
 };
 

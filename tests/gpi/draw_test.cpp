@@ -85,7 +85,7 @@ TEST(GpiLine, FollowsTheIdealLineAndIsSymmetric) {
     GpiSetColor(b.hps, CLR_WHITE);
     a.Line(x0, y0, x1, y1);
     b.Line(x1, y1, x0, y0);
-    ASSERT_EQ(a.Pels().pels, b.Pels().pels) << x0 << "," << y0 << " " << x1 << "," << y1;
+    ASSERT_EQ(a.Pels(), b.Pels()) << x0 << "," << y0 << " " << x1 << "," << y1;
     const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
     ASSERT_EQ(a.Count(kWhite), std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 1);
     for (LONG y = 0; y < 40; ++y)
@@ -159,7 +159,7 @@ TEST(GpiFullArc, CircleSpansTwiceTheRadiusPlusOneAndIsSymmetric) {
 TEST(GpiFullArc, OutlineIsTheEdgeOfTheFilledDisc) {
   for (LONG r : {1, 4, 9, 15}) {
     Arc disc(DRO_FILL, r), ring(DRO_OUTLINE, r), both(DRO_OUTLINEFILL, r);
-    EXPECT_EQ(both.canvas.Pels().pels, disc.canvas.Pels().pels);
+    EXPECT_EQ(both.canvas.Pels(), disc.canvas.Pels());
     for (LONG y = 1; y < 40; ++y)
       for (LONG x = 1; x < 40; ++x) {
         const bool edge = disc.On(x, y) && !(disc.On(x - 1, y) && disc.On(x + 1, y) && disc.On(x, y - 1) && disc.On(x, y + 1));
@@ -232,7 +232,7 @@ TEST(GpiClip, WildCoordinatesNeverReachPastTheClip) {
   for (const Case& k : cases) {
     gpi::Surface s;
     s.Resize(60, 50);
-    std::fill(s.pels.begin(), s.pels.end(), kSentinel);
+    s.Fill(0, 60 * 50, kSentinel);
     const RECTL clip{20, 10, 45, 35};
     HPS hps = gpi::CreateSurfacePS(&s, POINTL{17, 9}, clip);
     GpiSetColor(hps, CLR_RED);

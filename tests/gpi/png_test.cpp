@@ -20,7 +20,8 @@ uint32_t Big32(const std::string& s, size_t at) {
 TEST(GpiPng, WritesPelsThatReadBackExactly) {
   gpi::Surface s;
   s.Resize(3, 2);
-  s.pels = {0xFF0000, 0x00FF00, 0x0000FF, 0xCCCCCC, 0x000080, 0xFFFFFF};
+  const uint32_t pels[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xCCCCCC, 0x000080, 0xFFFFFF};
+  s.Write(0, pels, 6);
   const std::string path = ::testing::TempDir() + "gpi_png_test.png";
   ASSERT_TRUE(gpi::WritePng(s, path.c_str()));
   std::ifstream in(path, std::ios::binary);

@@ -24,7 +24,7 @@ struct Ink {
 
 Ink InkOf(const Canvas& c, uint32_t rgb) {
   Ink ink;
-  const gpi::Surface& s = c.Pels();
+  const gpi::Surface& s = c.Surface();
   for (LONG y = 0; y < s.height; ++y)
     for (LONG x = 0; x < s.width; ++x)
       if (s.At(x, y) == rgb) {

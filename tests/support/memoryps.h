@@ -43,7 +43,7 @@ struct MemoryPS {
     return GpiQueryPel(hps, &at);
   }
   const gpi::Surface& Surface() const { return *gpi::SurfaceOf(hps); }
-  const std::vector<uint32_t>& Pels() const { return Surface().pels; }
+  std::vector<uint32_t> Pels() const { return Surface().Pels(); }
   void Fill(LONG color) {
     GpiSetColor(hps, color);
     POINTL origin = {0, 0}, corner = {Surface().width - 1, Surface().height - 1};

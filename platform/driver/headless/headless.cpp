@@ -194,17 +194,17 @@ void DumpPng(State& s, uint32_t id, const NativeWindow& win) {
   WritePng(path.c_str(), win.pels.data(), win.w, win.h, win.w);
 }
 
-void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
-             int32_t dw, int32_t dh) {
+void Present(uint32_t id, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
+             int32_t dh) {
   State& s = TheState();
   Lock lock(s.mu);
   NativeWindow* win = Find(s, id);
-  if (!win || !pixels || pitch < w) return;
+  if (!win || pixels.Empty() || pitch < w) return;
   if (!ClipPresent(*win, w, h, dx, dy, dw, dh)) return;
   for (int32_t row = dy; row < dy + dh; ++row) {
-    const uint32_t* from = pixels + size_t(row) * size_t(pitch) + dx;
     uint32_t* to = win->pels.data() + size_t(row) * size_t(win->w) + dx;
-    for (int32_t col = 0; col < dw; ++col) to[col] = from[col] & 0x00FFFFFF;
+    pixels.Read(size_t(row) * size_t(pitch) + size_t(dx), size_t(dw), to);
+    for (int32_t col = 0; col < dw; ++col) to[col] &= 0x00FFFFFF;
   }
   s.presents.push_back({id, dx, dy, dw, dh});
   s.presentedArea += uint64_t(dw) * uint64_t(dh);

@@ -1,8 +1,9 @@
-// Presenting: the core's pels (0x00RRGGBB words) reach the window through
-// XShmPutImage from a shared segment the size of the window, or through
-// XPutImage where MIT-SHM cannot attach (a remote display). When the
-// server's pel format is the core's, XPutImage reads the caller's pels in
-// place; otherwise each pel is converted. A small present that comes while
+// Presenting: the core's pels (0x00RRGGBB words, or 8-bit indexes into a
+// palette of them) reach the window through XShmPutImage from a shared
+// segment the size of the window, or through XPutImage where MIT-SHM cannot
+// attach (a remote display). When the pels are words in the server's pel
+// format, XPutImage reads them in place; otherwise they are converted, in
+// strips of a small buffer. A small present that comes while
 // the server still reads the segment goes by XPutImage too, rather than
 // waiting a round trip for the segment: the first paint is a title bar, a
 // menu, buttons and borders presented in a row. A large one waits: through
@@ -28,6 +29,8 @@ namespace {
 // What the socket takes without the server running first (a local
 // socket buffers a few hundred KiB).
 constexpr size_t kSocketPels = 16384;
+// Pels converted at a time for the socket.
+constexpr size_t kStripPels = 4096;
 
 bool SameFormat(const XImage* image) {
   const Visual* v = X().visual;
@@ -87,18 +90,6 @@ void AwaitShm(Native& n) {
   n.shmHeld = true;
 }
 
-void CopyRows(XImage* image, const uint32_t* pixels, int32_t pitch, int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
-  bool same = SameFormat(image);
-  for (int32_t row = dy; row < dy + dh; ++row) {
-    const uint32_t* from = pixels + size_t(row) * size_t(pitch) + size_t(dx);
-    if (same) {
-      std::memcpy(image->data + size_t(row) * size_t(image->bytes_per_line) + size_t(dx) * 4, from, size_t(dw) * 4);
-      continue;
-    }
-    for (int32_t col = 0; col < dw; ++col) XPutPixel(image, dx + col, row, from[col]);
-  }
-}
-
 // A pel value in the visual's format for 0x00RRGGBB.
 unsigned long PelOf(uint32_t rgb) {
   auto channel = [](uint32_t value8, unsigned long mask) {
@@ -112,33 +103,59 @@ unsigned long PelOf(uint32_t rgb) {
          channel(rgb & 0xFF, v->blue_mask);
 }
 
-// Without MIT-SHM: the caller's pels in place when the format allows,
-// else a converted copy of the rectangle.
-void PutDirect(Native& n, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
-               int32_t dw, int32_t dh) {
+// Puts the rectangle (dx, dy, dw, dh) of the pels into the image at (ix, iy).
+void CopyRows(XImage* image, Pels pixels, int32_t pitch, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t ix,
+              int32_t iy) {
+  const bool same = SameFormat(image);
+  for (int32_t row = 0; row < dh; ++row) {
+    const size_t from = size_t(dy + row) * size_t(pitch) + size_t(dx);
+    if (same) {
+      char* to = image->data + size_t(iy + row) * size_t(image->bytes_per_line) + size_t(ix) * 4;
+      pixels.Read(from, size_t(dw), reinterpret_cast<uint32_t*>(to));
+      continue;
+    }
+    for (int32_t col = 0; col < dw; ++col) XPutPixel(image, ix + col, iy + row, PelOf(pixels.At(from + size_t(col))));
+  }
+}
+
+// Sends the caller's 0x00RRGGBB pels as they are. Xlib sends whole rows
+// straight from them; a narrower rectangle it first copies into a scratch
+// buffer it keeps, so a local display gets whole rows and a remote one the
+// rectangle, the fewer bytes.
+void PutInPlace(Native& n, const uint32_t* rgb, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
+                int32_t dw, int32_t dh) {
   Display* d = X().display;
-  GC gc = DefaultGC(d, X().screen);
   XImage* image = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32,
                                pitch * 4);
   if (!image) return;
-  if (SameFormat(image)) {
-    image->data = reinterpret_cast<char*>(const_cast<uint32_t*>(pixels));
-    XPutImage(d, n.xid, gc, image, dx, dy, dx, dy, unsigned(dw), unsigned(dh));
-    image->data = nullptr;
-    XDestroyImage(image);
-    return;
-  }
+  if (X().shm) dx = 0, dw = w;
+  image->data = reinterpret_cast<char*>(const_cast<uint32_t*>(rgb));
+  XPutImage(d, n.xid, DefaultGC(d, X().screen), image, dx, dy, dx, dy, unsigned(dw), unsigned(dh));
   image->data = nullptr;
   XDestroyImage(image);
-  XImage* part = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(dw), unsigned(dh),
-                              32, 0);
-  if (!part) return;
-  part->data = static_cast<char*>(calloc(size_t(part->bytes_per_line), size_t(dh)));
-  for (int32_t row = 0; row < dh && part->data; ++row)
-    for (int32_t col = 0; col < dw; ++col)
-      XPutPixel(part, col, row, PelOf(pixels[size_t(dy + row) * size_t(pitch) + size_t(dx + col)]));
-  if (part->data) XPutImage(d, n.xid, gc, part, 0, 0, dx, dy, unsigned(dw), unsigned(dh));
-  XDestroyImage(part);
+}
+
+// Through the socket: indexed pels, or a server whose pel format is not the
+// core's, go converted in strips of a small buffer.
+void PutDirect(Native& n, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
+               int32_t dh) {
+  Display* d = X().display;
+  XImage* probe = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+  if (!probe) return;
+  const bool same = SameFormat(probe);
+  XDestroyImage(probe);
+  if (pixels.rgb && same) return PutInPlace(n, pixels.rgb, w, h, pitch, dx, dy, dw, dh);
+  const int32_t rows = std::clamp<int32_t>(int32_t(kStripPels / size_t(dw)), 1, dh);
+  XImage* strip = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(dw), unsigned(rows),
+                               32, 0);
+  if (!strip) return;
+  strip->data = static_cast<char*>(calloc(size_t(strip->bytes_per_line), size_t(rows)));
+  for (int32_t top = 0; top < dh && strip->data; top += rows) {
+    const int32_t count = std::min(rows, dh - top);
+    CopyRows(strip, pixels, pitch, dx, dy + top, dw, count, 0, 0);
+    XPutImage(d, n.xid, DefaultGC(d, X().screen), strip, 0, 0, dx, dy + top, unsigned(dw), unsigned(count));
+  }
+  XDestroyImage(strip);
 }
 
 }  // namespace
@@ -155,10 +172,10 @@ void DropImage(Native& n) {
   DetachShm(n);
 }
 
-void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
-             int32_t dw, int32_t dh) {
+void Present(uint32_t id, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
+             int32_t dh) {
   Native* n = Find(id);
-  if (!n || !Live() || !pixels || pitch < w || w <= 0 || h <= 0) return;
+  if (!n || !Live() || pixels.Empty() || pitch < w || w <= 0 || h <= 0) return;
   int32_t right = std::min(dx + dw, w), bottom = std::min(dy + dh, h);
   dx = std::max(dx, 0), dy = std::max(dy, 0);
   dw = right - dx, dh = bottom - dy;
@@ -167,19 +184,12 @@ void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t 
   if (n->image && (n->image->width != w || n->image->height != h)) DropImage(*n);
   if (!n->image || (n->shmBusy && size_t(w) * size_t(dh) <= kSocketPels)) {
     if (!n->image && X().shm) n->dueW = w, n->dueH = h;
-    // Through the socket of a local display whole rows: Xlib sends those from
-    // the caller's pels as they are, where a narrower rectangle would be
-    // copied into a scratch buffer it keeps. A remote one gets the rectangle,
-    // the fewer bytes.
-    if (X().shm)
-      PutDirect(*n, pixels, w, h, pitch, 0, dy, w, dh);
-    else
-      PutDirect(*n, pixels, w, h, pitch, dx, dy, dw, dh);
+    PutDirect(*n, pixels, w, h, pitch, dx, dy, dw, dh);
     XFlush(X().display);
     return;
   }
   AwaitShm(*n);
-  CopyRows(n->image, pixels, pitch, dx, dy, dw, dh);
+  CopyRows(n->image, pixels, pitch, dx, dy, dw, dh, dx, dy);
   XShmPutImage(X().display, n->xid, DefaultGC(X().display, X().screen), n->image, dx, dy, dx, dy, unsigned(dw),
                unsigned(dh), True);
   n->shmBusy = true;

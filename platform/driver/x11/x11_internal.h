@@ -119,8 +119,8 @@ void DestroyAllWindows();
 bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now);
 
 // present.cpp
-void Present(uint32_t id, const uint32_t* pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
-             int32_t dw, int32_t dh);
+void Present(uint32_t id, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
+             int32_t dh);
 void DropImage(Native& w);
 int ShmCompletionType();  // the event type of MIT-SHM completions; 0 without MIT-SHM
 void ShmCompleted(const XEvent& e);
