@@ -5,10 +5,13 @@
 // gives up on it after its limit and starts another helper. It dies with
 // the monitor (PR_SET_PDEATHSIG), so nothing outlives it.
 //
-// Kept to the C library and libblkid, so it costs little memory.
+// Kept to the C library, so it costs little memory; libblkid is opened at
+// the first volume query, which most runs never make (only the drive report
+// shows a label).
 #include <blkid.h>
 #include <ctype.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
@@ -64,18 +67,52 @@ void LinkTo(const char* dir, const char* device, char* out, size_t size) {
   closedir(listing);
 }
 
-// False when the device may not be read (a normal user).
+struct Blkid {
+  decltype(&blkid_new_probe_from_filename) newProbeFromFilename;
+  decltype(&blkid_probe_enable_superblocks) enableSuperblocks;
+  decltype(&blkid_probe_set_superblocks_flags) setSuperblocksFlags;
+  decltype(&blkid_do_safeprobe) doSafeprobe;
+  decltype(&blkid_probe_lookup_value) lookupValue;
+  decltype(&blkid_free_probe) freeProbe;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F* to) {
+  *to = reinterpret_cast<F>(dlsym(library, name));
+  return *to != nullptr;
+}
+
+// The library once opened, or null when it is missing; tried once.
+const Blkid* OpenBlkid() {
+  static Blkid blkid;
+  static int state = 0;  // 0: not tried, 1: open, -1: missing
+  if (state != 0) return state > 0 ? &blkid : nullptr;
+  void* library = dlopen("libblkid.so.1", RTLD_LAZY | RTLD_LOCAL);
+  const bool bound = library && Bind(library, "blkid_new_probe_from_filename", &blkid.newProbeFromFilename) &&
+                     Bind(library, "blkid_probe_enable_superblocks", &blkid.enableSuperblocks) &&
+                     Bind(library, "blkid_probe_set_superblocks_flags", &blkid.setSuperblocksFlags) &&
+                     Bind(library, "blkid_do_safeprobe", &blkid.doSafeprobe) &&
+                     Bind(library, "blkid_probe_lookup_value", &blkid.lookupValue) &&
+                     Bind(library, "blkid_free_probe", &blkid.freeProbe);
+  state = bound ? 1 : -1;
+  return bound ? &blkid : nullptr;
+}
+
+// False when the device may not be read (a normal user) or there is no
+// libblkid.
 bool ProbeWithBlkid(const char* device, Answer* answer) {
-  blkid_probe pr = blkid_new_probe_from_filename(device);
+  const Blkid* b = OpenBlkid();
+  if (b == nullptr) return false;
+  blkid_probe pr = b->newProbeFromFilename(device);
   if (pr == nullptr) return false;
-  blkid_probe_enable_superblocks(pr, 1);
-  blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
-  if (blkid_do_safeprobe(pr) == 0) {
+  b->enableSuperblocks(pr, 1);
+  b->setSuperblocksFlags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
+  if (b->doSafeprobe(pr) == 0) {
     const char* value = nullptr;
-    if (blkid_probe_lookup_value(pr, "LABEL", &value, nullptr) == 0) Copy(answer->label, sizeof answer->label, value);
-    if (blkid_probe_lookup_value(pr, "UUID", &value, nullptr) == 0) Copy(answer->uuid, sizeof answer->uuid, value);
+    if (b->lookupValue(pr, "LABEL", &value, nullptr) == 0) Copy(answer->label, sizeof answer->label, value);
+    if (b->lookupValue(pr, "UUID", &value, nullptr) == 0) Copy(answer->uuid, sizeof answer->uuid, value);
   }
-  blkid_free_probe(pr);
+  b->freeProbe(pr);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -243,15 +244,20 @@ class LoopMounted : public ::testing::Test {
     if (!work.empty()) Shell("rm -rf '" + work + "'");
     dt::UseSystemMounts();
   }
-  // An ext4 image with `reserve` % kept for root, mounted; "" when refused.
+  // An ext4 image with `reserve` % kept for root, labelled with its name in
+  // capitals, mounted; "" when refused.
   std::string Mount(const std::string& name, int reserve) {
     std::string image = work + "/" + name + ".img";
     std::string point = work + "/" + name;
     if (!Shell("truncate -s 64M '" + image + "'") || !Shell("mkdir -p '" + point + "'")) return "";
-    if (!Shell("mkfs.ext4 -q -F -m " + std::to_string(reserve) + " '" + image + "'")) return "";
+    if (!Shell("mkfs.ext4 -q -F -L " + Label(name) + " -m " + std::to_string(reserve) + " '" + image + "'")) return "";
     if (!Shell("mount -o loop '" + image + "' '" + point + "'")) return "";
     points.push_back(point);
     return point;
+  }
+  static std::string Label(std::string name) {
+    for (char& c : name) c = char(toupper((unsigned char)c));
+    return name;
   }
   // The letter index of a mount point in a freshly detected table; -1 if none.
   static int DriveAt(const std::string& point) {
@@ -315,6 +321,8 @@ TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
     static CHAR text[REPORT_TEXT_SIZE];
     BuildDriveReport(ULONG(drive), text, sizeof text);
     std::string report = text;
+    // The label is read from the file system itself (no udev links here).
+    EXPECT_NE(report.find("Drive label: " + Label(ImageName(i)) + "\n"), std::string::npos) << report;
     EXPECT_EQ(NumberAfter(report, "Disk size (bytes): "), df.used + df.avail) << report;
     EXPECT_EQ(NumberAfter(report, "Free space (bytes): "), df.avail) << report;
     double free = PercentFree(report);

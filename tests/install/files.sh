@@ -47,7 +47,7 @@ dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' ./usr/bin/lodestat$' "$work/contents" || fail "the package holds no /usr/bin/lodestat"
 grep -q ' ./usr/libexec/lodestat/lodestat-fsprobe$' "$work/contents" || fail "the package holds no drive helper"
 dpkg-deb -f "$deb" Depends | grep -q 'libx11-6' || fail "dependencies not computed: $(dpkg-deb -f "$deb" Depends)"
-dpkg-deb -f "$deb" Depends | grep -q "libblkid1" || fail "libblkid1, which the drive helper links, not among the dependencies"
+dpkg-deb -f "$deb" Depends | grep -q "libblkid1" || fail "libblkid1, which the drive helper opens, not among the dependencies"
 if command -v lintian >/dev/null; then
   lintian --allow-root --fail-on error,warning "$deb" || fail "lintian"
 fi
