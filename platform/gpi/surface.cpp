@@ -182,7 +182,6 @@ std::vector<uint32_t> Surface::Pels() const {
   return all;
 }
 
-
 uint32_t RgbOfColor(LONG color) {
   for (const ColorRow& row : kColors)
     if (row.index == color) return row.rgb;
