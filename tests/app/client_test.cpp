@@ -16,13 +16,7 @@ class ClientTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    dos::testing::MountFixture mounts;
-    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
-    dos::testing::SetMounts(mounts);
-    dos::testing::FsAnswer answer;
-    answer.units = 1000;
-    answer.unitsFree = 250;
-    dos::testing::SetFsAnswer(3, answer);
+    UseOneRootDrive();
     ASSERT_EQ(LoadSettings(anchorBlock), 0u);
     boxes.clear();
     BeforeCreation();
@@ -33,7 +27,6 @@ class ClientTest : public ProgramTest {
   }
   void TearDown() override {
     WinDestroyWindow(frameWindow);
-    dos::testing::UseSystemMounts();
     ProgramTest::TearDown();
   }
   // A calibration from an earlier run: the first tick does not wait for a sampler.

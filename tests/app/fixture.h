@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/testing.h"
 #include "driver/headless/headless.h"
 #include "win/testing.h"
 
@@ -49,7 +50,19 @@ class ProgramTest : public ::testing::Test {
     sampleCount = 0;
   }
 
+  // One drive: C: on the root file system, 1000 units of which 250 free.
+  static void UseOneRootDrive() {
+    dos::testing::MountFixture mounts;
+    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
+    dos::testing::SetMounts(mounts);
+    dos::testing::FsAnswer answer;
+    answer.units = 1000;
+    answer.unitsFree = 250;
+    dos::testing::SetFsAnswer(3, answer);
+  }
+
   void TearDown() override {
+    dos::testing::UseSystemMounts();
     if (profileHandle != NULLHANDLE) PrfCloseProfile(profileHandle);
     profileHandle = NULLHANDLE;
     win::testing::SetMessageBoxHandler(nullptr);
@@ -58,7 +71,6 @@ class ProgramTest : public ::testing::Test {
     std::filesystem::current_path(oldDir);
     std::filesystem::remove_all(dir);
   }
-
 
  public:
   // Writes a key of the profile in `path` directly, as an earlier run would have.

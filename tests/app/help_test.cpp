@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "client.h"
-#include "dos/testing.h"
 #include "fixture.h"
 #include "help.h"
 #include "help/testing.h"
@@ -33,9 +32,7 @@ class HelpProgramTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     unsetenv("HELP");
-    dos::testing::MountFixture mounts;
-    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
-    dos::testing::SetMounts(mounts);
+    UseOneRootDrive();
     ASSERT_EQ(LoadSettings(anchorBlock), 0u);
     boxes.clear();
     calibration = 80000;
@@ -48,7 +45,6 @@ class HelpProgramTest : public ProgramTest {
     DestroyHelp();
     unsetenv("HELP");
     WinDestroyWindow(frameWindow);
-    dos::testing::UseSystemMounts();
     ProgramTest::TearDown();
   }
   static void RunUntilIdle() {

@@ -7,7 +7,6 @@
 #include "fixture.h"
 
 #include "client.h"
-#include "dos/testing.h"
 #include "startup.h"
 
 namespace {
@@ -16,17 +15,11 @@ class PlacementTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    dos::testing::MountFixture mounts;
-    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
-    dos::testing::SetMounts(mounts);
+    UseOneRootDrive();
     ASSERT_EQ(LoadSettings(anchorBlock), 0u);
     calibration = 80000;  // no wait for a sampler in the first tick
     calibrationCopy = 80000.0;
     ASSERT_TRUE(WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0));
-  }
-  void TearDown() override {
-    dos::testing::UseSystemMounts();
-    ProgramTest::TearDown();
   }
   static LONG Sys(LONG index) { return WinQuerySysValue(HWND_DESKTOP, index); }
 };

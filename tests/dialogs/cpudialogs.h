@@ -8,7 +8,6 @@
 #include "app/fixture.h"
 #include "client.h"
 #include "clientparts.h"
-#include "dos/testing.h"
 #include "lodestat.h"
 #include "startup.h"
 
@@ -16,13 +15,7 @@ class CpuDialogTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    dos::testing::MountFixture mounts;
-    mounts.mountinfo = "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n";
-    dos::testing::SetMounts(mounts);
-    dos::testing::FsAnswer answer;
-    answer.units = 1000;
-    answer.unitsFree = 250;
-    dos::testing::SetFsAnswer(3, answer);
+    UseOneRootDrive();
     ASSERT_EQ(LoadSettings(anchorBlock), 0u);
     boxes.clear();
     calibration = 80000;  // no wait for a sampler in the first tick
@@ -37,7 +30,6 @@ class CpuDialogTest : public ProgramTest {
   void TearDown() override {
     win::testing::OnDialogShown({});
     WinDestroyWindow(frameWindow);
-    dos::testing::UseSystemMounts();
     ProgramTest::TearDown();
   }
 
