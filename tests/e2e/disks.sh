@@ -5,20 +5,7 @@
 # shows it again and Cancel closes it. Needs root for the mounts.
 . "$(dirname "$0")/lib.sh"
 
-[ "$(id -u)" -eq 0 ] || { echo "loop mounts need root: not run"; exit 77; }
-mounted=()
-unmount_all() {
-  for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
-  cleanup
-}
-trap unmount_all EXIT
-for name in a b; do
-  truncate -s 48M "$work/$name.img"
-  mkfs.ext4 -q -F -m 0 -L "DISK$name" "$work/$name.img" >/dev/null 2>&1 || { echo "no mkfs.ext4: not run"; exit 77; }
-  mkdir -p "$work/mnt/$name"
-  mount -o loop "$work/$name.img" "$work/mnt/$name" 2>/dev/null || { echo "loop mount refused: not run"; exit 77; }
-  mounted+=("$work/mnt/$name")
-done
+mount_loop_drives a b
 # Drive b about 80 % full: the warning colour.
 dd if=/dev/zero of="$work/mnt/b/fill" bs=1M count=36 status=none
 sync

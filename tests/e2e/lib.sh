@@ -24,6 +24,28 @@ fail() {
   exit 1
 }
 
+# mount_loop_drives NAME...: for each NAME an ext4 file system of 48 MiB
+# labelled DISKNAME on a loop device, mounted at $work/mnt/NAME and unmounted
+# when the test ends. Without root, mkfs.ext4 or loop mounts the test is not
+# run (exit 77).
+mounted=()
+unmount_all() {
+  for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
+  cleanup
+}
+mount_loop_drives() {
+  [ "$(id -u)" -eq 0 ] || { echo "loop mounts need root: not run"; exit 77; }
+  trap unmount_all EXIT
+  local name
+  for name in "$@"; do
+    truncate -s 48M "$work/$name.img"
+    mkfs.ext4 -q -F -m 0 -L "DISK$name" "$work/$name.img" >/dev/null 2>&1 || { echo "no mkfs.ext4: not run"; exit 77; }
+    mkdir -p "$work/mnt/$name"
+    mount -o loop "$work/$name.img" "$work/mnt/$name" 2>/dev/null || { echo "loop mount refused: not run"; exit 77; }
+    mounted+=("$work/mnt/$name")
+  done
+}
+
 # start [dir]: starts the monitor in dir (default: the work directory).
 start() {
   local dir=${1:-$work}
