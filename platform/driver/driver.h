@@ -6,6 +6,7 @@
 // Every entry has a neutral default (see DriverWithDefaults), so the core
 // never tests for a missing one.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +25,11 @@ struct Pels {
   uint32_t At(size_t at) const { return rgb ? rgb[at] : palette[index[at]]; }
   // n pels from offset at, as 0x00RRGGBB.
   void Read(size_t at, size_t n, uint32_t* out) const {
-    for (size_t i = 0; i < n; ++i) out[i] = At(at + i);
+    if (rgb) {
+      std::copy_n(rgb + at, n, out);
+      return;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = palette[index[at + i]];
   }
 };
 

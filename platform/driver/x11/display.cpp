@@ -95,6 +95,7 @@ bool Open(char* why, size_t cbWhy) {
   connection.root = RootWindow(display, connection.screen);
   connection.visual = DefaultVisual(display, connection.screen);
   connection.depth = DefaultDepth(display, connection.screen);
+  connection.takesWords = TakesOurWords(display, connection.visual, connection.depth);
   connection.screenW = DisplayWidth(display, connection.screen);
   connection.screenH = DisplayHeight(display, connection.screen);
   BellOnThisThread(true);

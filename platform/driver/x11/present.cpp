@@ -32,11 +32,6 @@ constexpr size_t kSocketPels = 16384;
 // Pels converted at a time for the socket.
 constexpr size_t kStripPels = 4096;
 
-bool SameFormat(const XImage* image) {
-  const Visual* v = X().visual;
-  return image->bits_per_pixel == 32 && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF &&
-         image->byte_order == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst);
-}
 
 void DetachShm(Native& w) {
   if (w.shm.shmaddr) shmdt(w.shm.shmaddr);
@@ -106,10 +101,9 @@ unsigned long PelOf(uint32_t rgb) {
 // Puts the rectangle (dx, dy, dw, dh) of the pels into the image at (ix, iy).
 void CopyRows(XImage* image, Pels pixels, int32_t pitch, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t ix,
               int32_t iy) {
-  const bool same = SameFormat(image);
   for (int32_t row = 0; row < dh; ++row) {
     const size_t from = size_t(dy + row) * size_t(pitch) + size_t(dx);
-    if (same) {
+    if (X().takesWords) {
       char* to = image->data + size_t(iy + row) * size_t(image->bytes_per_line) + size_t(ix) * 4;
       pixels.Read(from, size_t(dw), reinterpret_cast<uint32_t*>(to));
       continue;
@@ -140,11 +134,7 @@ void PutInPlace(Native& n, const uint32_t* rgb, int32_t w, int32_t h, int32_t pi
 void PutDirect(Native& n, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
                int32_t dh) {
   Display* d = X().display;
-  XImage* probe = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
-  if (!probe) return;
-  const bool same = SameFormat(probe);
-  XDestroyImage(probe);
-  if (pixels.rgb && same) return PutInPlace(n, pixels.rgb, w, h, pitch, dx, dy, dw, dh);
+  if (pixels.rgb && X().takesWords) return PutInPlace(n, pixels.rgb, w, h, pitch, dx, dy, dw, dh);
   const int32_t rows = std::clamp<int32_t>(int32_t(kStripPels / size_t(dw)), 1, dh);
   XImage* strip = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(dw), unsigned(rows),
                                32, 0);
@@ -159,6 +149,17 @@ void PutDirect(Native& n, Pels pixels, int32_t w, int32_t h, int32_t pitch, int3
 }
 
 }  // namespace
+
+bool TakesOurWords(Display* d, const Visual* v, int depth) {
+  int count = 0, bits = 0;
+  if (XPixmapFormatValues* formats = XListPixmapFormats(d, &count)) {
+    for (int i = 0; i < count; ++i)
+      if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    XFree(formats);
+  }
+  return bits == 32 && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF &&
+         ImageByteOrder(d) == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst);
+}
 
 void DropImage(Native& n) {
   if (!n.image) return;

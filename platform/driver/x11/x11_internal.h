@@ -74,6 +74,7 @@ struct Connection {
   int depth = 0;
   int32_t screenW = 0, screenH = 0;  // kept for the shutdown after a loss
   bool shm = false;       // MIT-SHM usable (false on a remote display)
+  bool takesWords = false;  // the server's pels are the core's 0x00RRGGBB words
   bool lost = false;      // the connection broke
   bool lostTold = false;  // DisplayLost was delivered
   Atoms atoms{};
@@ -119,6 +120,9 @@ void DestroyAllWindows();
 bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now);
 
 // present.cpp
+// True when the server's images of this depth hold 0x00RRGGBB words in the
+// program's byte order, so pels go as they are.
+bool TakesOurWords(Display* d, const Visual* v, int depth);
 void Present(uint32_t id, Pels pixels, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
              int32_t dh);
 void DropImage(Native& w);
