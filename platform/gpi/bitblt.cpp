@@ -51,31 +51,26 @@ void Fill(const Target& t, const Box& b, uint32_t rgb) {
 
 void Copy(const Target& dst, const Target& src, Box b, int64_t shiftX, int64_t shiftY, LONG rop) {
   // Keep only pels whose source is readable.
-  const Box from = Clipped({b.left + shiftX, b.bottom + shiftY, b.right + shiftX, b.top + shiftY}, src);
-  b = {from.left - shiftX, from.bottom - shiftY, from.right - shiftX, from.top - shiftY};
+  const Box readable = Clipped({b.left + shiftX, b.bottom + shiftY, b.right + shiftX, b.top + shiftY}, src);
+  b = {readable.left - shiftX, readable.bottom - shiftY, readable.right - shiftX, readable.top - shiftY};
   if (b.Empty()) return;
   const bool same = dst.surface == src.surface;
   const size_t n = static_cast<size_t>(b.right - b.left);
-  auto offsets = [&](int64_t y, size_t* to, size_t* at) {
-    *to = OffsetOf(*dst.surface, b.left, y);
-    *at = OffsetOf(*src.surface, b.left + shiftX, y + shiftY);
-  };
-  size_t to, at;
-  if (!same && rop == ROP_SRCCOPY) {
-    offsets(b.top - 1, &to, &at);
-    return dst.surface->CopyFrom(*src.surface, at, to, n, static_cast<size_t>(b.top - b.bottom));
-  }
+  // Storage offsets of target row y and of the source row it reads.
+  auto to = [&](int64_t y) { return OffsetOf(*dst.surface, b.left, y); };
+  auto from = [&](int64_t y) { return OffsetOf(*src.surface, b.left + shiftX, y + shiftY); };
+  if (!same && rop == ROP_SRCCOPY)
+    return dst.surface->CopyFrom(*src.surface, from(b.top - 1), to(b.top - 1), n, static_cast<size_t>(b.top - b.bottom));
   // Within one surface a copy moves stored pels as they are; a raster
   // operation goes by RGB.
   std::vector<uint32_t> source, target;
   if (rop != ROP_SRCCOPY) source.resize(n), target.resize(n);
   auto row = [&](int64_t y) {
-    offsets(y, &to, &at);
-    if (source.empty()) return dst.surface->Move(to, at, n);
-    src.surface->Read(at, n, source.data());
-    dst.surface->Read(to, n, target.data());
+    if (source.empty()) return dst.surface->Move(to(y), from(y), n);
+    src.surface->Read(from(y), n, source.data());
+    dst.surface->Read(to(y), n, target.data());
     Combine(target.data(), source.data(), static_cast<int64_t>(n), rop);
-    dst.surface->Write(to, target.data(), n);
+    dst.surface->Write(to(y), target.data(), n);
   };
   // Top row first walks memory forwards; only moving down within one
   // surface (source above the target) must start at the bottom row.

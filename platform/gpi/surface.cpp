@@ -82,35 +82,37 @@ void Surface::Widen() {
   wide_ = true;
 }
 
+bool Surface::IndexFor(uint32_t rgb, uint8_t* index) {
+  if (wide_) return false;
+  if (IndexOf(rgb, index)) return true;
+  Widen();
+  return false;
+}
+
 void Surface::SetAny(size_t at, uint32_t rgb) {
   uint8_t index;
-  if (!wide_ && IndexOf(rgb, &index)) {
+  if (IndexFor(rgb, &index))
     index_[at] = index;
-    return;
-  }
-  if (!wide_) Widen();
-  rgb_[at] = rgb;
+  else
+    rgb_[at] = rgb;
 }
 
 void Surface::Fill(size_t at, size_t n, uint32_t rgb) {
   uint8_t index;
-  if (!wide_ && IndexOf(rgb, &index)) {
+  if (IndexFor(rgb, &index))
     std::fill_n(index_.data() + at, n, index);
-    return;
-  }
-  if (!wide_) Widen();
-  std::fill_n(rgb_.data() + at, n, rgb);
+  else
+    std::fill_n(rgb_.data() + at, n, rgb);
 }
 
 void Surface::FillColumn(size_t top, size_t n, uint32_t rgb) {
   const size_t stride = static_cast<size_t>(width);
   uint8_t index;
-  if (!wide_ && IndexOf(rgb, &index)) {
+  if (IndexFor(rgb, &index)) {
     for (size_t k = 0; k < n; ++k) index_[top + k * stride] = index;
-    return;
+  } else {
+    for (size_t k = 0; k < n; ++k) rgb_[top + k * stride] = rgb;
   }
-  if (!wide_) Widen();
-  for (size_t k = 0; k < n; ++k) rgb_[top + k * stride] = rgb;
 }
 
 void Surface::Read(size_t at, size_t n, uint32_t* out) const {
@@ -123,14 +125,10 @@ void Surface::Read(size_t at, size_t n, uint32_t* out) const {
 }
 
 void Surface::Write(size_t at, const uint32_t* rgb, size_t n) {
-  for (size_t i = 0; i < n && !wide_; ++i) {
-    if (!IndexOf(rgb[i], &index_[at + i])) {
-      Widen();
-      std::copy_n(rgb + i, n - i, rgb_.data() + at + i);
-      return;
-    }
-  }
-  if (wide_) std::copy_n(rgb, n, rgb_.data() + at);
+  size_t i = 0;
+  for (uint8_t index; i < n && IndexFor(rgb[i], &index); ++i) index_[at + i] = index;
+  // Wide from the start, or since the colour at i.
+  if (wide_) std::copy_n(rgb + i, n - i, rgb_.data() + at + i);
 }
 
 void Surface::Move(size_t to, size_t from, size_t n) {

@@ -53,6 +53,9 @@ class Surface {
 
  private:
   bool IndexOf(uint32_t rgb, uint8_t* index);  // false once no index is left
+  // The colour's index while the surface is indexed; false when it is wide,
+  // made so by this colour if no index was left.
+  bool IndexFor(uint32_t rgb, uint8_t* index);
   void SetAny(size_t at, uint32_t rgb);
   // CopyFrom between indexed surfaces; false when this palette cannot take
   // the source's colours.
