@@ -92,8 +92,8 @@ std::vector<HostileCase> Cases() {
          if (KeyCount("dotfiles/lodestat.ini") != KEY_COUNT) return std::string("the target lacks keys");
          return std::string();
        }},
-      {"a link into a missing directory", HostileCase::Plain, [] { ASSERT_EQ(symlink("gone/lodestat.ini", "lodestat.ini"), 0); },
-       MSG_INI_NOT_CREATED, true},
+      {"a link into a missing directory", HostileCase::Plain,
+       [] { ASSERT_EQ(symlink("gone/lodestat.ini", "lodestat.ini"), 0); }, MSG_INI_NOT_CREATED, true},
       {"a link to itself", HostileCase::Plain, [] { ASSERT_EQ(symlink("lodestat.ini", "lodestat.ini"), 0); },
        MSG_INI_NOT_CREATED, true},
       {"unreadable", HostileCase::Unprivileged,
