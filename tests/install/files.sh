@@ -73,11 +73,11 @@ for page in lodestat lodestat-ini; do
   [ -z "$out" ] || fail "$page(1): $out"
   out=$(man --warnings -l "$root/share/man/man1/$page.1.gz" 2>&1 >/dev/null) || true
   [ -z "$out" ] || fail "$page(1) under man: $out"
+  text=$(zcat "$root/share/man/man1/$page.1.gz" | mandoc -Tascii | sed "s/.\x08//g")
   for option in --help --version; do
-    zcat "$root/share/man/man1/$page.1.gz" | mandoc -Tascii | sed "s/.\x08//g" | grep -q -- "$page $option" ||
-      fail "$page(1) does not list $option"
+    grep -q -- "$page $option" <<<"$text" || fail "$page(1) does not list $option"
   done
 done
-zcat "$root/share/man/man1/lodestat.1.gz" | grep -q '/usr/local/share/lodestat' || fail "lodestat(1) names the wrong data directory"
+grep -q '/usr/local/share/lodestat' <(zcat "$root/share/man/man1/lodestat.1.gz") || fail "lodestat(1) names the wrong data directory"
 
 echo "install files: ok"

@@ -45,7 +45,8 @@ for f in ./usr/bin/lodestat ./usr/bin/lodestat-ini ./usr/libexec/lodestat/lodest
   ./usr/share/man/man1/lodestat.1.gz ./usr/share/doc/lodestat/copyright; do
   grep -qx -- "$f" "$work/contents" || fail "the package holds no $f"
 done
-dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' || fail "the debug package holds no symbols"
+dpkg-deb -c "$dbgsym" >"$work/dbgsym-contents"
+grep -q '/usr/lib/debug/.build-id/.*\.debug$' "$work/dbgsym-contents" || fail "the debug package holds no symbols"
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libx11-6 libblkid1 fonts-dejavu-core; do
   grep -q "$p" <<<"$depends" || fail "$p not among the dependencies: $depends"
