@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gpi/surface.h"
+#include "utf8/utf8.h"
 #include "helpmgr.h"
 #include "library_format.h"
 
@@ -74,27 +75,14 @@ void Place1(Cursor& c, const Piece& p, bool heading, LONG width) {
   c.lineEmpty = false;
 }
 
-// The end of the character that starts at i: a whole UTF-8 sequence where
-// one stands, else the single byte, so a cut never halves a character.
-size_t CharEnd(const std::string& s, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char lead = byte(i);
-  size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-  if (lead >= 0xF5 || i + length > s.size()) return i + 1;
-  for (size_t k = i + 1; k < i + length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return i + 1;
-  }
-  return i + length;
-}
-
 // From `start`, the end of the longest part that fits in `room` pels, at
-// least one character; its width goes to *width. The width is summed as
+// least one character (a cut never halves one); its width goes to *width. The width is summed as
 // the part grows, so a cut costs time in proportion to the part.
 size_t FitEnd(const std::string& s, size_t start, LONG room, bool bold, LONG* width) {
   size_t end = start;
   LONG sum = bold ? 1 : 0;
   while (end < s.size()) {
-    size_t next = CharEnd(s, end);
+    size_t next = end + utf8::LengthAt(s, end);
     LONG w = gpi::TextWidth(s.data() + end, static_cast<int32_t>(next - end));
     if (end > start && sum + w > room) break;
     sum += w;
