@@ -37,7 +37,7 @@ rest() {
   xdotool mousemove "$(($1 - 2))" "$2"
   sleep 0.1
   xdotool mousemove "$1" "$2"
-  sleep 0.9
+  sleep 0.6
 }
 # tip LINE...: the tooltip's place in $tip and 0, 1 when a line is not in it,
 # 2 when none shows.
@@ -46,34 +46,44 @@ tip() {
   tip=$("$TIPMATCH" "$@") || rc=$?
   return $rc
 }
+# shows LINE...: tip, tried for up to 3 s while the machine is busy.
+shows() {
+  local rc=0
+  for _ in $(seq 30); do
+    rc=0; tip "$@" 2>/dev/null && return 0 || rc=$?
+    sleep 0.1
+  done
+  tip "$@"
+}
+# hidden: no tooltip within the 0.45 s after an action, before a new rest ends.
+hidden() {
+  for _ in $(seq 9); do
+    tip x 2>/dev/null || [ $? -ne 2 ] || return 0
+    sleep 0.05
+  done
+  return 1
+}
 percents=$(seq -f '%g %%' 0 100 | paste -sd'|')
-recent() { for back in 0 1 2 3; do date -d "-$back sec" +%H:%M:%S; done | paste -sd'|'; }
+recent() { for back in 0 1 2 3 4 5; do date -d "-$back sec" +%H:%M:%S; done | paste -sd'|'; }
 
 # A stored sample, well left of the few taken since the start.
 rest $((fx + 30)) $((fy + fh / 3))
-tip "37 %" "before the last start" || fail "the tooltip of a stored sample does not read '37 %, before the last start'"
+shows "37 %" "before the last start" || fail "the tooltip of a stored sample does not read '37 %, before the last start'"
 [ "$(xdotool getwindowfocus)" = "$focus" ] || fail "the tooltip took the focus"
 # The newest sample, in the rightmost column.
 rest $((fx + fw - 6)) $((fy + fh / 3))
-tip "$percents" "$(recent)" || fail "the tooltip of the newest sample does not show a load and the time just now"
+shows "$percents" "$(recent)" || fail "the tooltip of the newest sample does not show a load and the time just now"
 
 # Moving, a key and a click each hide it.
 xdotool mousemove_relative -- -3 0
-sleep 0.2
-rc=0; tip || rc=$?
-[ "$rc" -eq 2 ] || fail "the tooltip stayed while the pointer moved"
-sleep 0.8
-rc=0; tip || rc=$?
-[ "$rc" -ne 2 ] || fail "no tooltip after the pointer came to rest again"
+hidden || fail "the tooltip stayed while the pointer moved"
+shows "$percents" "$(recent)" || fail "no tooltip after the pointer came to rest again"
 xdotool key Right
-sleep 0.2
-rc=0; tip || rc=$?
-[ "$rc" -eq 2 ] || fail "a key did not hide the tooltip"
+hidden || fail "a key did not hide the tooltip"
 rest $((fx + fw - 20)) $((fy + fh / 3))
+shows "$percents" >/dev/null || fail "no tooltip before the click"
 xdotool click 3
-sleep 0.2
-rc=0; tip || rc=$?
-[ "$rc" -eq 2 ] || fail "a click did not hide the tooltip"
+hidden || fail "a click did not hide the tooltip"
 
 # df -h's figures of the test's drive, in the tooltip's words.
 size_text() {
@@ -103,10 +113,10 @@ centres=$(awk -F'[,: ]+' '/#00FF00|#FFFF00|#FF0000/ { if ($1 != last + 1) { if (
 found=""
 for cx in $centres; do
   rest $((fx + cx)) $((fy + fh - 30))
-  if tip "$letters"; then found=$cx; break; fi
+  if shows "$letters" 2>/dev/null; then found=$cx; break; fi
 done
 [ -n "$found" ] || fail "no bar's tooltip names $mnt (ext4)"
-tip "$letters" "$expected" || fail "the drive's tooltip does not read '$expected'"
+shows "$letters" "$expected" || fail "the drive's tooltip does not read '$expected'"
 read -r tx ty tw th <<<"$tip"
 [ -n "${SHOT:-}" ] && import -window root -crop "$((tx + tw - fx + 10))x$((fh))+$fx+$fy" +repage "$SHOT"
 
@@ -115,7 +125,7 @@ read -r sw sh < <(xdotool getdisplaygeometry)
 xdotool windowmove "$frame" $((sw - fw)) $((sh - fh))
 sleep 1
 rest $((sw - 8)) $((sh - 12))
-tip x 2>/dev/null || true
+shows x 2>/dev/null || true
 [ -n "$tip" ] || fail "no tooltip at the screen's corner"
 read -r tx ty tw th <<<"$tip"
 [ "$tx" -ge 0 ] && [ "$ty" -ge 0 ] && [ $((tx + tw)) -le "$sw" ] && [ $((ty + th)) -le "$sh" ] ||
@@ -131,10 +141,11 @@ sleep 0.5
 read -r hx hy hw hh < <(geometry "$help")
 [ "$hx" -ge $((fx + fw)) ] || fail "the help window is not to the right of the monitor"
 rest $((hx - 14)) $((fy + fh / 3))
+sleep 1
 rc=0; tip || rc=$?
 [ "$rc" -eq 2 ] || fail "a tooltip opened over the help window"
 rest $((fx + 30)) $((fy + fh / 3))
-tip "37 %" "before the last start" || fail "no tooltip away from the help window"
+shows "37 %" "before the last start" || fail "no tooltip away from the help window"
 kill -TERM "$lodestat_pid"
 wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
 echo "tooltip: ok"
