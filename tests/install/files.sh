@@ -50,6 +50,8 @@ grep -qx "Icon=$id" "$entry" || fail "the entry's icon is not $id"
 grep -qx "Exec=/usr/local/libexec/lodestat/lodestat-launch" "$entry" ||
   fail "the entry does not start the installed launcher"
 grep -q 'exec "/usr/local/bin/lodestat"' "$root/libexec/lodestat/lodestat-launch" || fail "the launcher does not start the installed program"
+# ./run starts the build's program through the same launcher.
+grep -q "exec \"$BUILD_DIR/lodestat\"" "$BUILD_DIR/lodestat-launch" || fail "the build's launcher does not start the build's program"
 metainfo=$root/share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >"$work/as.log" ||
   fail "metainfo: $(cat "$work/as.log")"
