@@ -1,13 +1,16 @@
-// Keys through keysyms: the named keys the core knows, printable ASCII by
-// the unshifted keysym (the core applies Shift itself), and the typed text
-// in UTF-8 from the keysym Xlib's lookup chose (Latin-1 and Unicode
-// keysyms; no input method, so no composed characters).
+// Keys through keysyms and the characters the keyboard layout gives. A
+// press is looked up through the input method when there is one (so dead
+// keys, compose sequences and a running input method's text arrive
+// composed), else through XLookupString, which applies Shift, Caps Lock and
+// AltGr as the server's keymap says. Named keys (navigation, editing, F1,
+// F10, the modifiers) come from the keysym and ignore any text; every other
+// press yields one event per typed character, its Unicode code point as the
+// key. Under Ctrl the key is the keysym's character, not the control code.
 #include "driver/x11/x11_internal.h"
 
 #include <X11/keysym.h>
 
 #include <cstring>
-
 
 namespace driver::x11 {
 namespace {
@@ -25,7 +28,8 @@ const KeyRow keyTable[] = {
     {XK_KP_Home, KeyHome},       {XK_End, KeyEnd},            {XK_KP_End, KeyEnd},
     {XK_Page_Up, KeyPageUp},     {XK_KP_Page_Up, KeyPageUp},  {XK_Page_Down, KeyPageDown},
     {XK_KP_Page_Down, KeyPageDown}, {XK_space, KeySpace},     {XK_Delete, KeyDelete},
-    {XK_KP_Delete, KeyDelete},   {XK_F1, KeyF1},              {XK_F10, KeyF10},
+    {XK_KP_Delete, KeyDelete},   {XK_Insert, KeyInsert},      {XK_KP_Insert, KeyInsert},
+    {XK_F1, KeyF1},              {XK_F10, KeyF10},
     {XK_Alt_L, KeyAlt},          {XK_Alt_R, KeyAlt},          {XK_Meta_L, KeyAlt},
     {XK_Shift_L, KeyShift},      {XK_Shift_R, KeyShift},      {XK_Control_L, KeyCtrl},
     {XK_Control_R, KeyCtrl},
@@ -37,12 +41,27 @@ uint32_t NamedKey(KeySym sym) {
   return KeyNone;
 }
 
-// Unicode of a keysym: Latin-1 keysyms are their code, 0x01000000 + U is U.
+// Unicode of a keysym: Latin-1 keysyms are their code, 0x01000000 + U is U,
+// keypad characters their ASCII.
 uint32_t CodeOf(KeySym sym) {
   if ((sym >= 0x20 && sym < 0x7F) || (sym >= 0xA0 && sym <= 0xFF)) return uint32_t(sym);
   if (sym >= 0x01000100 && sym <= 0x0110FFFF) return uint32_t(sym - 0x01000000);
-  return 0;
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return uint32_t('0' + (sym - XK_KP_0));
+  switch (sym) {
+    case XK_KP_Space: return ' ';
+    case XK_KP_Multiply: return '*';
+    case XK_KP_Add: return '+';
+    case XK_KP_Separator: return ',';
+    case XK_KP_Subtract: return '-';
+    case XK_KP_Decimal: return '.';
+    case XK_KP_Divide: return '/';
+    case XK_KP_Equal: return '=';
+    case XK_EuroSign: return 0x20AC;
+    default: return 0;
+  }
 }
+
+bool Typable(uint32_t code) { return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0); }
 
 void PutUtf8(uint32_t code, char* out) {
   if (code < 0x80) {
@@ -57,26 +76,43 @@ void PutUtf8(uint32_t code, char* out) {
   }
 }
 
-}  // namespace
-
-uint32_t KeyOf(XKeyEvent* e, KeySym* typed) {
-  // The typed keysym, which follows Num Lock, names keypad keys; Shift+Tab
-  // types ISO_Left_Tab.
-  if (uint32_t named = NamedKey(*typed)) return named;
-  // Keypad characters under Num Lock arrive as text alone.
-  if (*typed >= XK_KP_Space && *typed <= XK_KP_9) return KeyNone;
-  KeySym cap = XLookupKeysym(e, 0);
-  if (uint32_t named = NamedKey(cap)) return named;
-  return cap > 0x20 && cap < 0x7F ? uint32_t(cap) : KeyNone;
+// The code points of the UTF-8 an input method gave; it gives well-formed
+// text, so a stray byte is simply skipped.
+std::vector<uint32_t> CodesOf(const std::string& utf8) {
+  std::vector<uint32_t> codes;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char b = (unsigned char)utf8[i];
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > utf8.size()) {
+      ++i;
+      continue;
+    }
+    uint32_t code = n == 1 ? b : b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) code = (code << 6) | ((unsigned char)utf8[i + k] & 0x3F);
+    codes.push_back(code);
+    i += n;
+  }
+  return codes;
 }
 
-void TextOf(KeySym typed, const char* latin, int latinLength, char* text) {
-  std::memset(text, 0, 8);
-  uint32_t code = CodeOf(typed);
-  // Keypad digits and the like: Xlib's lookup gives their ASCII.
-  if (!code && latinLength == 1 && (unsigned char)latin[0] >= 0x20 && (unsigned char)latin[0] < 0x7F)
-    code = (unsigned char)latin[0];
-  if (code) PutUtf8(code, text);
+}  // namespace
+
+std::vector<KeyPart> KeysOf(KeySym sym, const std::string& typed, unsigned state, bool down) {
+  std::vector<KeyPart> parts;
+  if (uint32_t named = NamedKey(sym)) return {KeyPart{named, ""}};
+  std::vector<uint32_t> codes;
+  if (!down || (state & ControlMask) || typed.empty()) {
+    if (uint32_t code = CodeOf(sym)) codes.push_back(code);
+  } else {
+    codes = CodesOf(typed);
+  }
+  for (uint32_t code : codes) {
+    if (!Typable(code)) continue;
+    KeyPart part{code, ""};
+    PutUtf8(code, part.text);
+    parts.push_back(part);
+  }
+  return parts;
 }
 
 uint32_t ModsOf(unsigned state) {
