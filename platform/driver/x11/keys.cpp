@@ -10,7 +10,10 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "utf8/utf8.h"
 
 namespace driver::x11 {
 namespace {
@@ -63,38 +66,6 @@ uint32_t CodeOf(KeySym sym) {
 
 bool Typable(uint32_t code) { return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0); }
 
-void PutUtf8(uint32_t code, char* out) {
-  if (code < 0x80) {
-    out[0] = char(code);
-  } else if (code < 0x800) {
-    out[0] = char(0xC0 | (code >> 6)), out[1] = char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out[0] = char(0xE0 | (code >> 12)), out[1] = char(0x80 | ((code >> 6) & 0x3F)), out[2] = char(0x80 | (code & 0x3F));
-  } else {
-    out[0] = char(0xF0 | (code >> 18)), out[1] = char(0x80 | ((code >> 12) & 0x3F));
-    out[2] = char(0x80 | ((code >> 6) & 0x3F)), out[3] = char(0x80 | (code & 0x3F));
-  }
-}
-
-// The code points of the UTF-8 an input method gave; it gives well-formed
-// text, so a stray byte is simply skipped.
-std::vector<uint32_t> CodesOf(const std::string& utf8) {
-  std::vector<uint32_t> codes;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char b = (unsigned char)utf8[i];
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > utf8.size()) {
-      ++i;
-      continue;
-    }
-    uint32_t code = n == 1 ? b : b & (0x7F >> n);
-    for (size_t k = 1; k < n; ++k) code = (code << 6) | ((unsigned char)utf8[i + k] & 0x3F);
-    codes.push_back(code);
-    i += n;
-  }
-  return codes;
-}
-
 }  // namespace
 
 std::vector<KeyPart> KeysOf(KeySym sym, const std::string& typed, unsigned state, bool down) {
@@ -104,12 +75,13 @@ std::vector<KeyPart> KeysOf(KeySym sym, const std::string& typed, unsigned state
   if (!down || (state & ControlMask) || typed.empty()) {
     if (uint32_t code = CodeOf(sym)) codes.push_back(code);
   } else {
-    codes = CodesOf(typed);
+    for (size_t at = 0; at < typed.size();) codes.push_back(utf8::Next(typed, &at));
   }
   for (uint32_t code : codes) {
     if (!Typable(code)) continue;
     KeyPart part{code, ""};
-    PutUtf8(code, part.text);
+    std::string text = utf8::Encode(code);
+    std::memcpy(part.text, text.data(), std::min(text.size(), sizeof part.text - 1));
     parts.push_back(part);
   }
   return parts;
