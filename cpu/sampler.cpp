@@ -62,10 +62,10 @@ void Calibrate(void) {
   SetCalibration(count << 2);
 }
 
-// The idle count of one second that a stored load implies; 0 stands for a
-// place that holds no sample.
+// The idle count of one second that a stored load implies. A sample of 0 is
+// a second without load, a full idle second: seeding it as no idle time made
+// every start on an idle machine read 100 % and store that false load.
 static ULONG SeedOf(ULONG sample, double calibrated) {
-  if (sample == 0) return 0;
   if (sample > LOADUNIT_FULL) sample = LOADUNIT_FULL;
   double idle = calibrated - (sample / 65536.0) * calibrated;
   return (ULONG)(ULONGLONG)idle >> 3;

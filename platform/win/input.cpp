@@ -115,6 +115,8 @@ void MouseEvent(const driver::Event& e) {
   }
   Window* targetTop = TopLevelOf(target);
   if (targetTop && !MenuOwnsWindow(targetTop->hwnd) && targetTop->hwnd != ActiveWindow()) Activate(targetTop->hwnd);
+  if (Window* focus = Find(FocusWindow()); focus && focus != target && focus->data && focus->data->HoldsTypedText())
+    PostInput(focus->hwnd, kMsgLeaveEntry, MPVOID, MPVOID);
   bool dbl = IsDoubleClick(in.clicks[b], target->hwnd, e.time, screen);
   PostInput(target->hwnd, dbl ? kDblMsg[b] : kDownMsg[b], mp1, mp2);
 }

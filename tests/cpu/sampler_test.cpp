@@ -32,8 +32,9 @@ ULONG SlotSum() {
   return sum;
 }
 
-// Newest sample into slot 7, the eighth newest into slot 0; a sample of 0
-// seeds 0 (no sample there), others the eighth of the idle count they imply.
+// Newest sample into slot 7, the eighth newest into slot 0; each seeds the
+// eighth of the idle count its load implies, so a sample of 0 (no load, or no
+// sample yet) seeds a full idle second.
 TEST(SamplerSeed, EightNewestSamplesFillTheSlots) {
   Calibrated(80000);
   struct {
@@ -43,11 +44,12 @@ TEST(SamplerSeed, EightNewestSamplesFillTheSlots) {
   } cases[] = {
       // Newest first: 100 %, 50 %, none, 25 %, 75 %, none, 99.998 %, 12.5 %;
       // 10000 is one idle second.
-      {100, {65536, 32768, 0, 16384, 49152, 0, 65535, 8192}, {8750, 0, 0, 2500, 7500, 0, 5000, 0}},
+      {100, {65536, 32768, 0, 16384, 49152, 0, 65535, 8192}, {8750, 0, 10000, 2500, 7500, 10000, 5000, 0}},
       // Index 0: the seed reads positions 1279 downward.
-      {0, {32768, 16384}, {0, 0, 0, 0, 0, 0, 7500, 5000}},
-      // An all-zero history seeds nothing: 100 % until seconds are measured.
-      {5, {}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {0, {32768, 16384}, {10000, 10000, 10000, 10000, 10000, 10000, 7500, 5000}},
+      // An all-zero history (a new profile, an idle machine) seeds eight idle
+      // seconds: the first loads read 0 %, not a false 100 %.
+      {5, {}, {10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000}},
   };
   for (const auto& c : cases) {
     SetHistory(c.index, c.samples);

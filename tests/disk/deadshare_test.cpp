@@ -170,6 +170,8 @@ ULONG OnMessageBox(const win::testing::MessageBoxCall& call) {
   monitor.drive = drive;
   monitor.start = Clock::now();
   unsetenv("DPATH");
+  // A scope of its own: a Lodestat already running on the machine is not ours.
+  setenv("LODESTAT_PIPE_SCOPE", ("deadshare-" + std::to_string(getpid())).c_str(), 1);
   driver::Select("headless");
   WriteProfile();
   win::testing::SetMessageBoxHandler(OnMessageBox);
