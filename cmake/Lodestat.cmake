@@ -1,13 +1,11 @@
-# lodestat_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
+# lodestat_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [COUNTS])
 # One GoogleTest binary, run by CTest. Label "threads" puts it in the
-# ThreadSanitizer pass, "e2e" marks tests that need an X display.
+# ThreadSanitizer pass, "e2e" marks tests that need an X display. COUNTS
+# marks a test that runs the monitor's counting loops (see lodestat_counts).
 # The sanitizer passes build only what they run: "unit_tests" is every test
 # off the X display, "threaded_tests" those labelled "threads".
-find_package(GTest REQUIRED)
-add_custom_target(unit_tests)
-add_custom_target(threaded_tests)
 function(lodestat_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "COUNTS" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # Tests may reach the platform modules' test hooks as "dos/testing.h" and the like.
@@ -31,6 +29,17 @@ function(lodestat_test name)
   if("threads" IN_LIST T_LABELS)
     add_dependencies(threaded_tests ${name})
   endif()
+  if(T_COUNTS)
+    lodestat_counts(${name})
+  endif()
+endfunction()
+
+# lodestat_counts(test ...): the tests run the monitor's counting loops, which
+# spin in the idle class on every processor they may use. Two sets of loops
+# at once share the idle time and each reads a false load, so these tests
+# take one lock between them (the e2e tests also run alone, RUN_SERIAL).
+function(lodestat_counts)
+  set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK processor_counting)
 endfunction()
 
 # Adds the subdirectory when it has a CMakeLists.txt yet.

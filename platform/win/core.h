@@ -29,6 +29,8 @@ namespace win {
 // Class-private state of a window (frame layout, menu items, box buttons).
 struct WindowData {
   virtual ~WindowData() = default;
+  // Typed text waits to be taken when the user leaves the window (kMsgLeaveEntry).
+  virtual bool HoldsTypedText() const { return false; }
 };
 
 struct Class {
@@ -72,6 +74,9 @@ driver::Driver& D();
 void LoseDisplay();
 // Private messages of the platform's own windows, below WM_USER.
 inline constexpr ULONG kMsgTextChanged = 0x0fe0;  // the window text changed
+// Posted to the focus window before a press elsewhere: an entry field takes
+// what was typed as if the user had left it.
+inline constexpr ULONG kMsgLeaveEntry = 0x0fe1;
 
 // ---- window tree (window.cpp)
 void ResetTree();

@@ -10,21 +10,26 @@
 // outline round the whole control; the field keeps its sunken edge),
 // SPBS_FASTSPIN (the step doubles for every 2 seconds an arrow is held, up
 // to 64).
-// Messages: SPBM_SETLIMITS, SPBM_SETCURRENTVALUE, SPBM_QUERYVALUE with
-// SPBQ_UPDATEIFVALID, SPBQ_ALWAYSUPDATE and SPBQ_DONOTUPDATE (into a LONG, or
-// as text with a buffer size), WM_QUERYDLGCODE (arrows and characters).
+// Messages: SPBM_SETLIMITS, SPBM_SETCURRENTVALUE, SPBM_QUERYVALUE (into a
+// LONG, or as text with a buffer size; SPBQ_UPDATEIFVALID, SPBQ_ALWAYSUPDATE
+// and SPBQ_DONOTUPDATE all answer the value, since typed text has its own
+// moments to become it), WM_QUERYDLGCODE (arrows and characters).
 // Notifications to the owner (WM_CONTROL, sent, mp2 the spin button):
 // SPBN_UPARROW or SPBN_DOWNARROW for each step of an arrow or arrow key,
-// followed by SPBN_CHANGE when the value moved; SPBN_CHANGE for each change
-// of the typed text and for SPBM_SETCURRENTVALUE and SPBM_SETLIMITS that
-// change the value; SPBN_ENDSPIN when the arrow or key is released;
+// followed by SPBN_CHANGE when the value moved; SPBN_CHANGE when typed text
+// becomes another value (below) and for SPBM_SETCURRENTVALUE and
+// SPBM_SETLIMITS that change the value; SPBN_ENDSPIN when the arrow or key is released;
 // SPBN_SETFOCUS and SPBN_KILLFOCUS.
-// The value never leaves the limits. Typed text that is no number within
-// them stays on screen while the user types (9 must be typable on the way to
-// 90 when the lower limit is 66), but every query answers the last valid
-// value; when the field loses the focus it takes a valid text as its value
-// and otherwise shows the last valid value again. SPBQ_ALWAYSUPDATE puts the
-// last valid value back at once when the field does not have the focus.
+// The value never leaves the limits, and typed text becomes the value only
+// when the user leaves the field (the focus goes, Enter, a press elsewhere):
+// a number within the limits as typed; one outside them as the nearest
+// limit, which the field then shows, with the warning alarm; an empty field
+// or a lone minus as the value it had. Until then the text stays on screen
+// as typed (9 must be typable on the way to 90 when the lower limit is 66)
+// and queries answer the value. While the user types, only a number the
+// user has left alone for a second is taken at once, when it lies within
+// the limits: a number still being typed may be the prefix of a longer one
+// (400 on the way to 4000), so no keystroke by itself reaches the value.
 // Editing: the focus selects the whole text (spinning leaves it selected),
 // so the first typed key replaces it; otherwise characters are added, and
 // Backspace removes them, at the end of the text. Delete clears a selected
@@ -46,6 +51,8 @@ namespace win {
 namespace {
 
 constexpr ULONG kSpinTimer = 1;
+constexpr ULONG kSettleTimer = 2;
+constexpr ULONG kSettleMs = 1000;  // typing paused this long: the number is no prefix still being typed
 constexpr ULONG kFirstRepeatMs = 400;  // from the press to the first repeat
 constexpr ULONG kRepeatMs = 100;
 constexpr uint32_t kFastSpinDoublingMs = 2000;
@@ -57,10 +64,12 @@ struct SpinData : WindowData {
   std::string text = "0";
   bool focused = false;
   bool selectAll = false;  // the next typed character replaces the text
+  bool typing = false;     // the text was typed and is not the value yet
   int mouseArrow = 0;      // +1 up, -1 down: the arrow held with button 1
   bool overArrow = false;  // and the pointer is over it
   int keyArrow = 0;        // the arrow key held
   uint32_t holdStart = 0;
+  bool HoldsTypedText() const override { return typing; }
 };
 
 struct Parts {
@@ -112,9 +121,9 @@ void Repaint(HWND hwnd) { InvalidateWindow(Find(hwnd), nullptr, false); }
 
 LONG Clamp(const SpinData* d, int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, d->lower, d->upper)); }
 
-// The typed text as a value within the limits.
-bool Parse(const SpinData* d, LONG* out) {
-  const std::string& t = d->text;
+// The text as a number, whatever the limits; false for an empty text or a
+// lone minus.
+bool ParseNumber(const std::string& t, int64_t* out) {
   size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
   if (i == t.size()) return false;
   int64_t v = 0;
@@ -123,9 +132,7 @@ bool Parse(const SpinData* d, LONG* out) {
     v = v * 10 + (t[i] - '0');
     if (v > int64_t(1) << 40) return false;
   }
-  if (t[0] == '-') v = -v;
-  if (v < d->lower || v > d->upper) return false;
-  *out = static_cast<LONG>(v);
+  *out = t[0] == '-' ? -v : v;
   return true;
 }
 
@@ -155,9 +162,37 @@ bool Show(HWND hwnd, LONG v) {
   std::string text = std::to_string(v);
   bool changed = v != d->value || text != d->text;
   d->value = v;
+  d->typing = false;
+  WinStopTimer(0, hwnd, kSettleTimer);
   SetFieldText(hwnd, text);
   if (changed) Repaint(hwnd);
   return changed;
+}
+
+// The user leaves the field: what it shows becomes the value.
+void Commit(HWND hwnd) {
+  SpinData* d = Data(hwnd);
+  if (!d->typing) return;
+  int64_t typed = 0;
+  if (!ParseNumber(d->text, &typed)) {
+    Show(hwnd, d->value);
+    return;
+  }
+  LONG inside = Clamp(d, typed);
+  if (inside != typed) WinAlarm(HWND_DESKTOP, WA_WARNING);
+  bool moved = inside != d->value;
+  Show(hwnd, inside);
+  if (moved) Notify(hwnd, SPBN_CHANGE);
+}
+
+// Typing paused: a number within the limits is taken; the text stays as typed.
+void Settle(HWND hwnd) {
+  WinStopTimer(0, hwnd, kSettleTimer);
+  SpinData* d = Data(hwnd);
+  int64_t typed = 0;
+  if (!d->typing || !ParseNumber(d->text, &typed) || typed != Clamp(d, typed) || typed == d->value) return;
+  d->value = static_cast<LONG>(typed);
+  Notify(hwnd, SPBN_CHANGE);
 }
 
 LONG StepsOf(HWND hwnd) {
@@ -167,11 +202,13 @@ LONG StepsOf(HWND hwnd) {
   return LONG(1) << std::min<uint32_t>(held / kFastSpinDoublingMs, kFastSpinMaxDoublings);
 }
 
-// One step of an arrow; a valid typed text is where the step starts from.
+// One step of an arrow; a typed number, brought within the limits, is where
+// the step starts from.
 void Step(HWND hwnd, int dir, LONG steps) {
   SpinData* d = Data(hwnd);
   LONG from = d->value;
-  Parse(d, &from);
+  int64_t typed = 0;
+  if (d->typing && ParseNumber(d->text, &typed)) from = Clamp(d, typed);
   bool changed = Show(hwnd, Clamp(d, int64_t(from) + int64_t(dir) * steps));
   Notify(hwnd, dir > 0 ? SPBN_UPARROW : SPBN_DOWNARROW);
   if (changed) Notify(hwnd, SPBN_CHANGE);
@@ -233,6 +270,7 @@ MRESULT MouseMove(HWND hwnd, MPARAM mp1) {
 }
 
 MRESULT Timer(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  if (LONGFROMMP(mp1) == kSettleTimer) return Settle(hwnd), MRESULT(0);
   if (LONGFROMMP(mp1) != kSpinTimer) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
   SpinData* d = Data(hwnd);
   if (!d->mouseArrow || WinQueryCapture(HWND_DESKTOP) != hwnd) {
@@ -263,7 +301,8 @@ void SetText(HWND hwnd, const std::string& text) {
   Repaint(hwnd);
   if (text == d->text) return;
   SetFieldText(hwnd, text);
-  Notify(hwnd, SPBN_CHANGE);
+  d->typing = true;
+  WinStartTimer(0, hwnd, kSettleTimer, kSettleMs);
 }
 
 void Type(HWND hwnd, char c) {
@@ -291,6 +330,13 @@ MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (virtualKey && (vk == VK_UP || vk == VK_DOWN)) return ArrowKey(hwnd, vk == VK_UP ? 1 : -1, fl & KC_KEYUP);
   if ((fl & (KC_KEYUP | KC_CTRL | KC_ALT))) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
   switch (virtualKey ? vk : 0) {
+    case VK_NEWLINE:
+    case VK_ENTER:
+      // Enter also acts for the dialog (its default button): the typed
+      // number reaches the owner first.
+      Commit(hwnd);
+      if (!Find(hwnd)) return MRFROMLONG(TRUE);
+      return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
     case VK_BACKSPACE:
       Erase(hwnd, false);
       return MRFROMLONG(TRUE);
@@ -312,11 +358,12 @@ MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   return MRFROMLONG(TRUE);
 }
 
-// WinSetWindowText puts the text into the field as if typed, unchecked.
+// WinSetWindowText puts the text into the field as if typed and left.
 void WindowTextSet(HWND hwnd) {
   std::string text = Find(hwnd)->text;
   Find(hwnd)->text = Data(hwnd)->text;
   SetText(hwnd, text);
+  Commit(hwnd);
 }
 
 // ---- focus
@@ -326,12 +373,8 @@ void FocusChanged(HWND hwnd, bool gained) {
   d->focused = gained;
   d->selectAll = gained;
   if (!gained) {
-    LONG typed;
-    if (Parse(d, &typed)) {
-      d->value = typed;
-    } else {
-      Show(hwnd, d->value);
-    }
+    Commit(hwnd);
+    if (!Find(hwnd)) return;
     d->keyArrow = 0;
   }
   Repaint(hwnd);
@@ -349,15 +392,12 @@ void Answer(MPARAM buffer, USHORT size, LONG v) {
   std::snprintf(static_cast<char*>(PVOIDFROMMP(buffer)), size, "%ld", static_cast<long>(v));
 }
 
+// Every mode answers the value; the answer is valid when the field shows it.
 MRESULT QueryValue(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   SpinData* d = Data(hwnd);
-  USHORT size = SHORT1FROMMP(mp2), mode = SHORT2FROMMP(mp2);
-  LONG typed = d->value;
-  bool valid = Parse(d, &typed);
-  if (mode != SPBQ_DONOTUPDATE && valid) d->value = typed;
-  if (mode == SPBQ_ALWAYSUPDATE && !valid && !d->focused) Show(hwnd, d->value);
-  Answer(mp1, size, typed);
-  return MRFROMLONG(valid ? TRUE : FALSE);
+  USHORT size = SHORT1FROMMP(mp2);
+  Answer(mp1, size, d->value);
+  return MRFROMLONG(d->typing && d->text != std::to_string(d->value) ? FALSE : TRUE);
 }
 
 MRESULT SetLimits(HWND hwnd, LONG upper, LONG lower) {
@@ -458,6 +498,9 @@ MRESULT SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case kMsgTextChanged:
       WindowTextSet(hwnd);
+      return 0;
+    case kMsgLeaveEntry:
+      Commit(hwnd);
       return 0;
     case WM_ENABLE:
       if (!LONGFROMMP(mp1)) EndMouseSpin(hwnd);

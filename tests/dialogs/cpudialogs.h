@@ -4,6 +4,7 @@
 // loaded, then a push button closing it.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "app/fixture.h"
 #include "client.h"
@@ -52,6 +53,19 @@ class CpuDialogTest : public ProgramTest {
   }
   static LONG Ask(HWND dlg, ULONG id, ULONG msg, LONG mp1 = 0, LONG mp2 = 0) {
     return LONGFROMMR(Send(dlg, id, msg, mp1, mp2));
+  }
+  // Keys as the user types them into the focus window: '\b' Backspace,
+  // '\t' Tab, '\n' Enter, any other character itself.
+  static void TypeKeys(const std::string& keys) {
+    for (char c : keys) {
+      uint32_t key = c == '\b' ? uint32_t(driver::KeyBackspace)
+                     : c == '\t' ? uint32_t(driver::KeyTab)
+                     : c == '\n' ? uint32_t(driver::KeyEnter)
+                                 : uint32_t(static_cast<unsigned char>(c));
+      driver::headless::PushKeyDown(0, key);
+      driver::headless::PushKeyUp(0, key);
+    }
+    RunUntilIdle();
   }
   static LONG SpinValue(HWND dlg, ULONG id) {
     LONG value = -1;

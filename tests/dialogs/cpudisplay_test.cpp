@@ -139,17 +139,18 @@ TEST_F(CpuDisplay, EachScalePositionSetsItsTwoWordsAndRedrawsThePaneAtOnce) {
 
 TEST_F(CpuDisplay, UserLoadFromOneToOneHundredPercentRescalesThePane) {
   const struct {
-    LONG typed;
+    const char* typed;  // into the emptied field, then Tab leaves it
     LONG shown;
     ULONG userLoad;
     int linePels;
+    size_t alarms;
   } cases[] = {
-      {1, 1, 640, 20},       // 103 units: dense, lines at every tenth, two pels each
-      {100, 100, 65536, 0},  // one unit is the maximum load
-      {0, 1, 640, 20},       // the spin button stops at its limits
-      {101, 100, 65536, 0},
-      {50, 50, 32768, 1},    // two units
-      {8, 8, 5120, 12},      // back to the default: 13 units
+      {"1", 1, 640, 20, 0},       // 103 units: dense, lines at every tenth, two pels each
+      {"100", 100, 65536, 0, 0},  // one unit is the maximum load
+      {"0", 1, 640, 20, 1},       // outside the limits: the nearest, with the alarm
+      {"101", 100, 65536, 0, 1},
+      {"50", 50, 32768, 1, 0},    // two units
+      {"8", 8, 5120, 12, 0},      // back to the default: 13 units
   };
   CpuDisplayOptions = kDefaults;
   userLoadUnit = 5120;
@@ -157,10 +158,13 @@ TEST_F(CpuDisplay, UserLoadFromOneToOneHundredPercentRescalesThePane) {
       [&](HWND dlg) {
         Send(dlg, PDISP_USER, BM_CLICK);
         for (const auto& c : cases) {
-          Send(dlg, PDISP_USERLOAD, SPBM_SETCURRENTVALUE, c.typed);
+          WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, PDISP_USERLOAD));
+          driver::headless::ClearTones();
+          TypeKeys(std::string("\b") + c.typed + "\t");
           EXPECT_EQ(SpinValue(dlg, PDISP_USERLOAD), c.shown) << c.typed;
           EXPECT_EQ(userLoadUnit, c.userLoad) << c.typed;
           EXPECT_EQ(PaneLines(), c.linePels) << c.typed;
+          EXPECT_EQ(driver::headless::Tones().size(), c.alarms) << c.typed;
         }
       },
       PDISP_OK);

@@ -1,6 +1,7 @@
-// Spin button: the three query modes and typed input that never reaches the
-// value, the order of its notifications, spinning on a timer while an arrow
+// Spin button: typed input that reaches the value only as the user leaves
+// the field or pauses, the order of its notifications, spinning on a timer while an arrow
 // is held, and its look.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -64,49 +65,119 @@ class Spin : public ControlTest {
   HWND spin = 0;
 };
 
-struct QueryCase {
+// How the user leaves the field once the keys are typed.
+enum class Leave { kFocus, kEnter, kPressElsewhere };
+
+struct TypedCase {
   const char* name;
   LONG lower, upper, start;
-  const char* typed;    // keys typed once the field has the focus ('\b': Backspace)
-  const char* setText;  // else a text put in by WinSetWindowText, without the focus
-  USHORT mode;
-  LONG answer;
-  BOOL valid;
-  const char* shown;    // the field right after the query
-  const char* settled;  // the field once the focus has gone
-  LONG after;           // the value it then holds
+  const char* typed;  // keys typed once the field has the focus ('\b': Backspace)
+  const char* shown;  // the field before the user leaves it; queries answer start
+  const char* left;   // the field once the user has left it
+  LONG after;         // the value it then holds
+  size_t alarms;      // warning alarms, from typing to leaving
 };
 
-TEST_F(Spin, QueriesAnswerOnlyValuesWithinTheLimits) {
-  const QueryCase cases[] = {
-      {"a number within the limits", 66, 100, 95, "90", nullptr, SPBQ_UPDATEIFVALID, 90, TRUE, "90", "90", 90},
-      {"on the way past the lower limit", 66, 100, 95, "9", nullptr, SPBQ_UPDATEIFVALID, 95, FALSE, "9", "95", 95},
-      {"always update leaves the typing", 66, 100, 95, "9", nullptr, SPBQ_ALWAYSUPDATE, 95, FALSE, "9", "95", 95},
-      {"above the upper limit", 1, 3600, 5, "7000", nullptr, SPBQ_ALWAYSUPDATE, 5, FALSE, "7000", "5", 5},
-      {"an emptied field", 1, 3600, 5, "\b", nullptr, SPBQ_ALWAYSUPDATE, 5, FALSE, "", "5", 5},
-      {"letters are refused", 0, 100, 8, "x", nullptr, SPBQ_ALWAYSUPDATE, 8, TRUE, "8", "8", 8},
-      {"no minus over a lower limit of 0", 0, 100, 8, "-", nullptr, SPBQ_ALWAYSUPDATE, 8, TRUE, "8", "8", 8},
-      {"a minus under 0", -10, 10, 0, "-5", nullptr, SPBQ_ALWAYSUPDATE, -5, TRUE, "-5", "-5", -5},
-      {"no more digits than the limits", 1, 100, 8, "1000", nullptr, SPBQ_ALWAYSUPDATE, 100, TRUE, "100", "100", 100},
-      {"backspace at the end", 1, 3600, 5, "12\b", nullptr, SPBQ_UPDATEIFVALID, 1, TRUE, "1", "1", 1},
-      {"do not update, a valid text", 1, 3600, 5, "42", nullptr, SPBQ_DONOTUPDATE, 42, TRUE, "42", "42", 42},
-      {"do not update, an invalid text", 1, 3600, 5, "0", nullptr, SPBQ_DONOTUPDATE, 5, FALSE, "0", "5", 5},
-      {"always update, no focus", 1, 3600, 5, nullptr, "7000", SPBQ_ALWAYSUPDATE, 5, FALSE, "5", "5", 5},
-      {"update if valid, no focus", 1, 3600, 5, nullptr, "7000", SPBQ_UPDATEIFVALID, 5, FALSE, "7000", "7000", 5},
-      {"a valid text, no focus", 1, 3600, 5, nullptr, "360", SPBQ_UPDATEIFVALID, 360, TRUE, "360", "360", 360},
+TEST_F(Spin, TypedTextBecomesTheValueWhenTheUserLeavesTheField) {
+  const TypedCase cases[] = {
+      {"a number within the limits", 66, 100, 95, "90", "90", "90", 90, 0},
+      {"past the upper limit: the limit", 1, 3600, 5, "4000", "4000", "3600", 3600, 1},
+      {"under the lower limit: the limit", 66, 100, 95, "9", "9", "66", 66, 1},
+      {"0 under a lower limit of 1", 1, 3600, 5, "0", "0", "1", 1, 1},
+      {"an emptied field: the old value", 1, 3600, 5, "\b", "", "5", 5, 0},
+      {"emptied by Backspaces: the old value", 1, 3600, 4, "12\b\b", "", "4", 4, 0},
+      {"backspace at the end", 1, 3600, 5, "12\b", "1", "1", 1, 0},
+      {"letters are refused", 0, 100, 8, "x", "8", "8", 8, 1},
+      {"no minus over a lower limit of 0", 0, 100, 8, "-", "8", "8", 8, 1},
+      {"a minus under 0", -10, 10, 0, "-5", "-5", "-5", -5, 0},
+      {"a lone minus: the old value", -10, 10, 3, "-", "-", "3", 3, 0},
+      {"no more digits than the limits", 1, 100, 8, "1000", "100", "100", 100, 1},
+      {"leading zeros", 1, 3600, 5, "007", "007", "7", 7, 0},
+  };
+  for (Leave how : {Leave::kFocus, Leave::kEnter, Leave::kPressElsewhere}) {
+    for (const auto& c : cases) {
+      std::string name = std::string(c.name) + " / leaving by " + std::to_string(int(how));
+      MakeSpin(c.lower, c.upper, c.start);
+      WinSetFocus(HWND_DESKTOP, spin);
+      Drain();
+      notes.clear();
+      driver::headless::ClearTones();
+      Type(c.typed);
+      BOOL valid = -1;
+      EXPECT_EQ(Query(SPBQ_ALWAYSUPDATE, &valid), c.start) << name;
+      EXPECT_EQ(Shown(), c.shown) << name;
+      EXPECT_EQ(Codes(), std::vector<USHORT>{}) << name << ": no keystroke reaches the value";
+      if (how == Leave::kFocus) WinSetFocus(HWND_DESKTOP, owner);
+      if (how == Leave::kEnter) Key(driver::KeyEnter), Drain();
+      if (how == Leave::kPressElsewhere) Click(owner, 2, 2), Drain();
+      EXPECT_EQ(Shown(), c.left) << name;
+      EXPECT_EQ(Query(SPBQ_DONOTUPDATE, &valid), c.after) << name;
+      EXPECT_TRUE(valid) << name;
+      EXPECT_EQ(driver::headless::Tones().size(), c.alarms) << name;
+      auto codes = Codes();
+      EXPECT_EQ(std::count(codes.begin(), codes.end(), SPBN_CHANGE), c.after != c.start ? 1 : 0) << name;
+    }
+  }
+}
+
+TEST_F(Spin, ANumberLeftAloneForASecondIsTakenWhileTheFieldKeepsTheFocus) {
+  struct {
+    const char* name;
+    const char* typed;
+    LONG value;  // a second after the last key
+    const char* shown;
+  } cases[] = {
+      {"within the limits", "40", 40, "40"},
+      {"outside them: nothing yet", "4000", 5, "4000"},
+      {"empty: nothing", "\b", 5, ""},
   };
   for (const auto& c : cases) {
-    MakeSpin(c.lower, c.upper, c.start);
-    if (c.typed) WinSetFocus(HWND_DESKTOP, spin), Type(c.typed);
-    if (c.setText) WinSetWindowText(spin, c.setText);
-    BOOL valid = -1;
-    EXPECT_EQ(Query(c.mode, &valid), c.answer) << c.name;
-    EXPECT_EQ(valid, c.valid) << c.name;
+    MakeSpin(1, 3600, 5);
+    WinSetFocus(HWND_DESKTOP, spin);
+    Drain();
+    notes.clear();
+    Type(c.typed);
+    Later(999);
+    EXPECT_EQ(Value(), 5) << c.name << ": still being typed";
+    Later(1);
+    EXPECT_EQ(Value(), c.value) << c.name;
     EXPECT_EQ(Shown(), c.shown) << c.name;
-    WinSetFocus(HWND_DESKTOP, owner);
-    EXPECT_EQ(Shown(), c.settled) << c.name;
-    EXPECT_EQ(Value(), c.after) << c.name;
+    auto codes = Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), SPBN_CHANGE), c.value != 5 ? 1 : 0) << c.name;
   }
+  MakeSpin(1, 3600, 5);
+  WinSetFocus(HWND_DESKTOP, spin);
+  Type("4");
+  Later(900);
+  Type("0");
+  Later(900);
+  EXPECT_EQ(Value(), 5) << "each key starts the second again";
+  Later(100);
+  EXPECT_EQ(Value(), 40);
+}
+
+TEST_F(Spin, TextPutInByTheProgramIsTakenAsIfLeft) {
+  const struct {
+    const char* text;
+    LONG value;
+    const char* shown;
+  } cases[] = {{"360", 360, "360"}, {"7000", 3600, "3600"}, {"", 5, "5"}};
+  for (const auto& c : cases) {
+    MakeSpin(1, 3600, 5);
+    WinSetWindowText(spin, c.text);
+    EXPECT_EQ(Value(), c.value) << c.text;
+    EXPECT_EQ(Shown(), c.shown) << c.text;
+  }
+}
+
+TEST_F(Spin, ATypedNumberIsWhereAnArrowStepsFrom) {
+  MakeSpin(1, 3600, 5);
+  WinSetFocus(HWND_DESKTOP, spin);
+  Type("4000");
+  Key(driver::KeyDown);
+  Drain();
+  EXPECT_EQ(Value(), 3599) << "from the nearest limit";
+  EXPECT_EQ(Shown(), "3599");
 }
 
 TEST_F(Spin, QueryIntoATextBufferAndTheDialogCode) {
@@ -160,7 +231,7 @@ TEST_F(Spin, NotificationsComeInTheirOrder) {
       {"up key", 5, true, key(driver::KeyUp), {SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 6},
       {"down key", 5, true, key(driver::KeyDown), {SPBN_DOWNARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 4},
       {"up key at the upper limit", 10, true, key(driver::KeyUp), {SPBN_UPARROW, SPBN_ENDSPIN}, 10},
-      {"a typed digit", 5, true, key('3'), {SPBN_CHANGE}, 3},
+      {"a typed digit", 5, true, key('3'), {}, 5},
       {"a refused character", 5, true, key('a'), {}, 5},
       {"click on the up arrow", 5, false, click(Up()), {SPBN_SETFOCUS, SPBN_UPARROW, SPBN_CHANGE, SPBN_ENDSPIN}, 6},
       {"click on the down arrow at the lower limit", 0, true, click(Down()), {SPBN_DOWNARROW, SPBN_ENDSPIN}, 0},
