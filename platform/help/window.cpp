@@ -10,6 +10,7 @@
 #include "view.h"
 #include "win/core.h"
 #include "win/frame.h"
+#include "win/menu.h"
 
 namespace help {
 namespace {
@@ -158,12 +159,20 @@ bool Navigate(Instance* in, const Place& place) {
   return true;
 }
 
+// The Go menu offers what the Back and Forward buttons offer.
+void ShowHistoryInMenu(const View& v) {
+  HWND bar = WinWindowFromID(v.frame, FID_MENU);
+  win::EnableMenuItem(bar, kCmdBack, !v.back.empty());
+  win::EnableMenuItem(bar, kCmdForward, !v.forward.empty());
+}
+
 void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
   if (from.empty()) return;
   Place target = from.back();
   from.pop_back();
   to.push_back(v.place);
   if (!Load(v, target)) to.pop_back();
+  ShowHistoryInMenu(v);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -242,6 +251,7 @@ void Go(View& v, const Place& place) {
     return;
   }
   v.forward.clear();
+  ShowHistoryInMenu(v);
 }
 
 bool Follow(View& v, int link) {
