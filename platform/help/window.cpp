@@ -204,6 +204,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1UP:
     case WM_BUTTON1DBLCLK:
+    case WM_BUTTON3DOWN:
       return ViewMouse(*v, msg, mp1);
     case WM_DESTROY:
       views.erase(hwnd);
@@ -224,6 +225,7 @@ void EnsureLayout(View& v) {
   if (width == v.layoutWidth) return;
   v.layout = LayOut(v.page, width);
   v.layoutWidth = width;
+  DropSelection(v);
 }
 
 void ScrollTo(View& v, LONG scroll) {

@@ -427,7 +427,7 @@ TEST_F(X11Driver, TypedCharactersAreTheLayouts) {
       if (IsCharacter(e.key)) typed += e.text;
     EXPECT_EQ(typed, c.typed) << c.layout << ": " << c.xdotool;
   }
-  std::system("setxkbmap us");
+  if (std::system("setxkbmap us") != 0) ADD_FAILURE() << "setxkbmap us";
 }
 
 TEST_F(X11Driver, PointerInputArrivesWindowRelative) {
