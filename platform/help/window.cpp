@@ -10,6 +10,7 @@
 #include "view.h"
 #include "win/core.h"
 #include "win/frame.h"
+#include "win/menu.h"
 
 namespace help {
 namespace {
@@ -38,6 +39,7 @@ res::Menu MenuOfWindow() {
   services.submenu = {Item("~Contents", kCmdContents), Item("~Index", kCmdIndex), Item("~Search", kCmdSearch), separator,
                       Item("C~lose", kCmdClose)};
   go.submenu = {Item("~Back", kCmdBack), Item("~Forward", kCmdForward)};
+  for (res::MenuItem& it : go.submenu) it.attribute = MIA_DISABLED;  // no history yet
   helpItem.submenu = {Item("~Using help", kCmdUsingHelp)};
   return res::Menu{{services, go, helpItem}};
 }
@@ -158,12 +160,20 @@ bool Navigate(Instance* in, const Place& place) {
   return true;
 }
 
+// The Go menu's Back and Forward are enabled as the tool bar's buttons are.
+void SyncGoMenu(const View& v) {
+  HWND bar = WinWindowFromID(v.frame, FID_MENU);
+  win::EnableMenuItem(bar, kCmdBack, ButtonEnabled(v, kCmdBack));
+  win::EnableMenuItem(bar, kCmdForward, ButtonEnabled(v, kCmdForward));
+}
+
 void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
   if (from.empty()) return;
   Place target = from.back();
   from.pop_back();
   to.push_back(v.place);
   if (!Load(v, target)) to.pop_back();
+  SyncGoMenu(v);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -242,6 +252,7 @@ void Go(View& v, const Place& place) {
     return;
   }
   v.forward.clear();
+  SyncGoMenu(v);
 }
 
 bool Follow(View& v, int link) {

@@ -522,6 +522,21 @@ bool MenuItemRectOf(HWND hwnd, ULONG index, RECTL* r) {
   return false;
 }
 
+void EnableMenuItem(HWND bar, USHORT id, bool enabled) {
+  BarData* b = Bar(bar);
+  if (!b) return;
+  auto set = [&](res::MenuItem& it) {
+    if (it.id != id) return false;
+    it.attribute = enabled ? it.attribute & ~MIA_DISABLED : it.attribute | MIA_DISABLED;
+    return true;
+  };
+  for (res::MenuItem& top : b->menu.items) {
+    if (set(top)) return Repaint(bar);
+    for (res::MenuItem& it : top.submenu)
+      if (set(it)) return;
+  }
+}
+
 namespace testing {
 HWND OpenPullDown() { return mm.pull; }
 bool ItemRect(HWND menuOrPullDown, ULONG index, RECTL* r) { return MenuItemRectOf(menuOrPullDown, index, r); }

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "gpi/surface.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -196,6 +197,94 @@ TEST_F(HelpWindowTest, TabHighlightsTheNextLinkAndEnterFollowsIt) {
   EXPECT_EQ(CurrentOf(instance).panel, 200);
 }
 
+// Black label pels in a box of a top-level window (y up): an enabled tool
+// button or menu row has them, a disabled one is drawn in grey.
+int BlackPels(HWND top, const RECTL& box) {
+  SWP swp;
+  WinQueryWindowPos(top, &swp);
+  int black = 0;
+  for (LONG x = box.xLeft + 3; x < box.xRight - 3; ++x)
+    for (LONG y = box.yBottom + 3; y < box.yTop - 3; ++y) black += driver::headless::Pixel(top, x, swp.cy - 1 - y) == 0;
+  return black;
+}
+
+// Back and Forward, on the tool bar and in the Go menu, are enabled exactly
+// when there is a place to go; following a link after Back drops what was
+// ahead, so Forward then has nowhere to go.
+TEST_F(HelpWindowTest, BackAndForwardAreEnabledOnlyWithAPlaceToGo) {
+  Display(200);
+  HWND top = help::testing::FrameOf(instance);
+  HWND bar = WinWindowFromID(top, FID_MENU);
+  ASSERT_NE(bar, 0u);
+  auto buttonEnabled = [&](int i) {
+    RECTL b;
+    EXPECT_TRUE(help::testing::ToolButton(instance, i, &b));
+    WinMapWindowPoints(help::testing::ClientOf(instance), top, reinterpret_cast<POINTL*>(&b), 2);
+    return BlackPels(top, b) > 0;
+  };
+  auto goMenuEnabled = [&](int row) {
+    RECTL item;
+    EXPECT_TRUE(win::testing::ItemRect(bar, 1, &item));  // Go
+    POINTL at{(item.xLeft + item.xRight) / 2, (item.yBottom + item.yTop) / 2};
+    WinMapWindowPoints(bar, top, &at, 1);
+    SWP swp;
+    WinQueryWindowPos(top, &swp);
+    driver::headless::PushButtonDown(top, at.x, swp.cy - 1 - at.y, 1);
+    driver::headless::PushButtonUp(top, at.x, swp.cy - 1 - at.y, 1);
+    Drain();
+    HWND pull = win::testing::OpenPullDown();
+    EXPECT_NE(pull, 0u);
+    RECTL r{};
+    EXPECT_TRUE(win::testing::ItemRect(pull, row, &r));
+    bool enabled = BlackPels(pull, r) > 0;
+    driver::headless::PushKeyDown(pull, driver::KeyEscape, 0);
+    driver::headless::PushKeyUp(pull, driver::KeyEscape, 0);
+    Key(driver::KeyEscape);
+    EXPECT_EQ(win::testing::OpenPullDown(), 0u);
+    return enabled;
+  };
+  auto expect = [&](USHORT panel, bool back, bool forward) {
+    EXPECT_EQ(CurrentOf(instance).panel, panel);
+    EXPECT_EQ(CurrentOf(instance).backSteps > 0, back);
+    EXPECT_EQ(CurrentOf(instance).forwardSteps > 0, forward);
+    EXPECT_EQ(buttonEnabled(0), back) << "Back button";
+    EXPECT_EQ(buttonEnabled(1), forward) << "Forward button";
+    EXPECT_EQ(goMenuEnabled(0), back) << "Go > Back";
+    EXPECT_EQ(goMenuEnabled(1), forward) << "Go > Forward";
+  };
+  {
+    SCOPED_TRACE("the first panel");
+    expect(200, false, false);
+  }
+  ClickLink(300);
+  {
+    SCOPED_TRACE("after a link");
+    expect(300, true, false);
+  }
+  ClickButton(0);
+  {
+    SCOPED_TRACE("after Back");
+    expect(200, false, true);
+  }
+  ClickLink(100);
+  {
+    SCOPED_TRACE("a new link after Back");
+    expect(100, true, false);
+  }
+  ClickButton(1);  // nothing ahead: stays
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  Key(driver::KeyRight, driver::ModAlt);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  ClickButton(0);
+  {
+    SCOPED_TRACE("Back to where the link was followed");
+    expect(200, false, true);
+  }
+  ClickButton(1);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  EXPECT_TRUE(WinIsWindowVisible(top));  // Esc left the menu, not the window
+}
+
 TEST_F(HelpWindowTest, KeysAndTheScrollBarScrollByPels) {
   Display(300);
   ASSERT_GT(CurrentOf(instance).maxScroll, 0);
@@ -282,6 +371,39 @@ TEST_F(HelpWindowTest, ContentsIndexAndSearchList) {
   Type("x");
   EXPECT_EQ(CurrentOf(instance).query, "SECONx");
   EXPECT_EQ(CurrentOf(instance).links, 0);
+}
+
+// Search is blind to case both ways: a word typed in lower case finds the
+// panels where it stands in capitals, and the other way round.
+class HelpSearchCaseTest : public HelpWindowTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    ASSERT_NE(CreateInstance(WriteLibrary("@panel 10 1 Paths\nLodestat looks in each directory of DPATH.\n"
+                                          "@panel 20 1 Files\nthe profile, lodestat.ini, is read at start-up.\n"
+                                          "@panel 30 1 Other\nNothing of the kind.\n")),
+              0u);
+  }
+};
+
+TEST_F(HelpSearchCaseTest, AWordIsFoundWhateverItsCase) {
+  struct {
+    const char* query;
+    std::vector<USHORT> found;
+  } cases[] = {
+      {"dpath", {10}},       {"DPATH", {10}},           {"dPaTh", {10}},
+      {"LODESTAT.INI", {20}}, {"lodestat", {10, 20}},    {"NOTHING", {30}},
+  };
+  Display(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    ClickButton(4);  // Search, with an empty field
+    for (size_t i = CurrentOf(instance).query.size(); i > 0; --i) Key(driver::KeyBackspace);
+    Type(c.query);
+    ASSERT_EQ(CurrentOf(instance).query, c.query);
+    EXPECT_EQ(CurrentOf(instance).links, (int)c.found.size());
+    for (USHORT panel : c.found) EXPECT_NE(help::testing::LinkTo(instance, panel), -1) << panel;
+  }
 }
 
 TEST_F(HelpWindowTest, EscHidesAndTheNextRequestShowsItWhereItWas) {
