@@ -285,6 +285,36 @@ TEST_F(HelpWindowTest, BackAndForwardAreEnabledOnlyWithAPlaceToGo) {
   EXPECT_TRUE(WinIsWindowVisible(top));  // Esc left the menu, not the window
 }
 
+// A panel with a link above and below a paragraph longer than the window.
+class HelpLongPanelTest : public HelpWindowTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    ASSERT_NE(CreateInstance(WriteLibrary("@panel 10 1 Long\nSee [the start](20).\n\n" + LongParagraph(1500) +
+                                          "\n\nOn to [the end](20).\n@panel 20 1 End\nx\n")),
+              0u);
+  }
+};
+
+TEST_F(HelpLongPanelTest, TabScrollsTheFocusedLinkIntoView) {
+  Display(10);
+  ASSERT_GT(CurrentOf(instance).maxScroll, 0);
+  RECTL box;
+  ASSERT_FALSE(help::testing::LinkBox(instance, 1, &box)) << "the last link must start below the page";
+  Key(driver::KeyTab);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 0);
+  EXPECT_EQ(CurrentOf(instance).scroll, 0);
+  Key(driver::KeyTab);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 1);
+  EXPECT_GT(CurrentOf(instance).scroll, 0);
+  EXPECT_TRUE(help::testing::LinkBox(instance, 1, &box)) << "Tab left the link below the page";
+  LONG atTheEnd = CurrentOf(instance).scroll;
+  Key(driver::KeyTab, driver::ModShift);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 0);
+  EXPECT_TRUE(help::testing::LinkBox(instance, 0, &box)) << "Shift+Tab left the link above the page";
+  EXPECT_LT(CurrentOf(instance).scroll, atTheEnd);
+}
+
 TEST_F(HelpWindowTest, KeysAndTheScrollBarScrollByPels) {
   Display(300);
   ASSERT_GT(CurrentOf(instance).maxScroll, 0);
