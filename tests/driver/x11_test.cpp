@@ -337,6 +337,8 @@ TEST_F(X11Driver, CloseRequestArrivesFromTheDesktop) {
   EXPECT_TRUE(closed);
 }
 
+// The keys the program and its dialogs, menus and help window act on, as the
+// X server sends them.
 struct KeyCase {
   const char* xdotool;
   uint32_t key;
@@ -354,6 +356,10 @@ const KeyCase keyCases[] = {
     {"Escape", KeyEscape, 0, ""},
     {"space", KeySpace, 0, " "},
     {"F1", KeyF1, 0, ""},
+    {"F10", KeyF10, 0, ""},
+    {"KP_Enter", KeyEnter, 0, ""},
+    {"alt+Left", KeyLeft, ModAlt, ""},
+    {"alt+Right", KeyRight, ModAlt, ""},
     {"Prior", KeyPageUp, 0, ""},
     {"Next", KeyPageDown, 0, ""},
     {"Home", KeyHome, 0, ""},
