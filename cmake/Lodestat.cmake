@@ -4,9 +4,6 @@
 # marks a test that runs the monitor's counting loops (see lodestat_counts).
 # The sanitizer passes build only what they run: "unit_tests" is every test
 # off the X display, "threaded_tests" those labelled "threads".
-find_package(GTest REQUIRED)
-add_custom_target(unit_tests)
-add_custom_target(threaded_tests)
 function(lodestat_test name)
   cmake_parse_arguments(T "COUNTS" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# build.sh DIR [SANITIZER [TARGET]]: configures and builds into DIR; all
-# targets unless TARGET names one.
+# build.sh DIR [SANITIZER [TARGET]]: configures and builds into DIR, with the
+# tests (and, without a sanitizer, the benchmarks); all targets unless TARGET
+# names one.
 set -euo pipefail
 dir=$1
 san=${2:-}
 target=${3:-all}
-cmake -S "$(dirname "$0")/.." -B "$dir" -DLODESTAT_SANITIZE="$san" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+benchmarks=ON
+[ -n "$san" ] && benchmarks=OFF
+cmake -S "$(dirname "$0")/.." -B "$dir" -DLODESTAT_SANITIZE="$san" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=ON -DLODESTAT_BUILD_BENCHMARKS="$benchmarks" >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "$target"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the monitor need,
-# when any is missing. Uses sudo when not root.
+# Installs the Debian packages the build and the monitor need, when any is
+# missing; with --test also those of the tests, with --bench those of the
+# benchmarks. Uses sudo when not root.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig1-dev
-  libblkid-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+  libblkid-dev zlib1g-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool imagemagick x11-utils openbox clang libclang-rt-14-dev
-    desktop-file-utils appstream mandoc man-db lintian dpkg-dev file
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox clang libclang-rt-14-dev
+    desktop-file-utils appstream librsvg2-bin mandoc man-db lintian dpkg-dev debhelper fakeroot file
     fuse3 libfuse3-dev e2fsprogs mount)
 fi
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(xvfb xdotool x11-utils xosview xfonts-base xrestop clang libclang-rt-14-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils xosview xfonts-base xrestop clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -140,6 +140,9 @@ struct Driver {
   // Makes a window that has not shown yet a pop-up (a pull-down menu): the
   // desktop neither frames nor moves it, and it holds the pointer while it shows.
   void (*set_popup)(uint32_t id);
+  // Makes a window that has not shown yet an overlay (a tooltip): the desktop
+  // neither frames, moves nor focuses it, and it never holds the pointer.
+  void (*set_overlay)(uint32_t id);
 };
 
 // Fills every empty entry of d with its neutral default.

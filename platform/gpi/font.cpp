@@ -7,31 +7,21 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "fontconfig.h"
 #include "testing.h"
+#include "utf8/utf8.h"
 
 namespace gpi {
 namespace {
-
-constexpr uint16_t kUpperHalf[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 constexpr FontInfo kFallback = {10, 3, 13, 6, kFontPixelSize};
 
@@ -41,9 +31,15 @@ struct Face {
   FontInfo info = kFallback;
   int32_t maxAdvance = 0;
   std::string family = "Helvetica", style = "Regular";
-  std::array<std::optional<Glyph>, 256> glyphs;
+  // Faces fontconfig names for characters this one lacks, by file.
+  std::map<std::string, FT_Face> fallbacks;
+  std::unordered_set<char32_t> withoutFallback;
+  // Node-based, so a glyph handed out stays where it is as others join.
+  std::unordered_map<char32_t, Glyph> glyphs;
 
   ~Face() {
+    for (auto& [path, fallback] : fallbacks)
+      if (fallback) FT_Done_Face(fallback);
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
@@ -118,7 +114,7 @@ Face& TheFace() {
   return *current;
 }
 
-Glyph Render(FT_Face face, uint32_t unicode) {
+Glyph Render(FT_Face face, char32_t unicode) {
   Glyph g;
   if (FT_Load_Char(face, unicode, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return g;
   const FT_GlyphSlot slot = face->glyph;
@@ -137,28 +133,55 @@ Glyph Render(FT_Face face, uint32_t unicode) {
   return g;
 }
 
-const Glyph* Cached(Face& f, unsigned char byte) {
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+FT_Face OpenFallback(Face& f, const std::string& path, int index) {
+  auto [it, added] = f.fallbacks.try_emplace(path, nullptr);
+  if (added && (FT_New_Face(f.library, path.c_str(), index, &it->second) != 0 ||
+                FT_Set_Pixel_Sizes(it->second, 0, kFontPixelSize) != 0)) {
+    if (it->second) FT_Done_Face(it->second);
+    it->second = nullptr;
+  }
+  return it->second;
+}
+
+// The face that draws c: the system font when it has c, else the face
+// fontconfig names for it, else the system font's sign for a missing
+// character.
+FT_Face FaceFor(Face& f, char32_t c) {
+  if (FT_Get_Char_Index(f.face, c) != 0) return f.face;
+  for (auto& [path, fallback] : f.fallbacks)
+    if (fallback && FT_Get_Char_Index(fallback, c) != 0) return fallback;
+  if (f.withoutFallback.contains(c)) return f.face;
+  std::string path;
+  int index = 0;
+  if (FontconfigFileFor(c, &path, &index))
+    if (FT_Face fallback = OpenFallback(f, path, index); fallback && FT_Get_Char_Index(fallback, c) != 0)
+      return fallback;
+  f.withoutFallback.insert(c);
+  return f.face;
+}
+
+const Glyph* Cached(Face& f, char32_t c) {
   if (!f.face) return nullptr;
-  std::optional<Glyph>& slot = f.glyphs[byte];
+  auto it = f.glyphs.find(c);
   // Control characters have no picture and take no room.
-  if (!slot) slot = byte < 0x20 ? Glyph{} : Render(f.face, UnicodeOfByte(byte));
-  return &*slot;
+  if (it == f.glyphs.end()) it = f.glyphs.emplace(c, IsControl(c) ? Glyph{} : Render(FaceFor(f, c), c)).first;
+  return &it->second;
 }
 
 }  // namespace
 
-uint32_t UnicodeOfByte(unsigned char byte) { return byte < 0x80 ? byte : kUpperHalf[byte - 0x80]; }
-
-const Glyph* GlyphOf(unsigned char byte) {
+const Glyph* GlyphOf(char32_t c) {
   std::lock_guard lock(fontMutex);
-  return Cached(TheFace(), byte);
+  return Cached(TheFace(), c);
 }
 
-int32_t AdvanceOf(unsigned char byte) {
+int32_t AdvanceOf(char32_t c) {
   std::lock_guard lock(fontMutex);
   Face& f = TheFace();
-  if (!f.face) return byte < 0x20 ? 0 : f.info.aveCharWidth;
-  return Cached(f, byte)->advance;
+  if (!f.face) return IsControl(c) ? 0 : f.info.aveCharWidth;
+  return Cached(f, c)->advance;
 }
 
 // A copy, so a reference handed out outlives a test replacing the font.
@@ -171,8 +194,9 @@ const FontInfo& SystemFont() {
 
 int32_t TextWidth(const char* text, int32_t length) {
   if (!text || length <= 0) return 0;
+  const std::string_view s(text, static_cast<size_t>(length));
   int32_t width = 0;
-  for (int32_t i = 0; i < length; ++i) width += AdvanceOf(static_cast<unsigned char>(text[i]));
+  for (size_t at = 0; at < s.size();) width += AdvanceOf(utf8::Next(s, &at));
   return width;
 }
 
@@ -224,7 +248,7 @@ void FillFontMetrics(FONTMETRICS* fm) {
   CopyName(fm->szFamilyname, f.family);
   const bool plain = f.style == "Book" || f.style == "Regular" || f.style == "Normal";
   CopyName(fm->szFacename, plain ? f.family : f.family + " " + f.style);
-  fm->usCodePage = 437;
+  fm->usCodePage = 1208;  // UTF-8
   fm->lEmHeight = i.emHeight;
   fm->lMaxAscender = i.ascent;
   fm->lMaxDescender = i.descent;

@@ -1,7 +1,8 @@
 // The system font: DejaVu Sans where Debian installs it, else the sans-serif
 // face fontconfig matches, rendered by FreeType without anti-aliasing at 12 pels per
 // em, which reads like the classic 10-point system font in menus and
-// dialogs. Text bytes are code page 437. Glyphs are rendered once and kept.
+// dialogs. Text is UTF-8; a character the face lacks comes from the face
+// fontconfig names for it. Glyphs are rendered once and kept.
 // Without a usable face, text draws nothing and the metrics are a fixed,
 // plausible set, so layouts still work.
 #pragma once
@@ -23,12 +24,11 @@ struct Glyph {
   std::vector<uint8_t> ink;  // rows x width, top row first, 1 = drawn
 };
 
-// Unicode of a code page 437 byte.
-uint32_t UnicodeOfByte(unsigned char byte);
-// The glyph of a text byte, rendered on first use; null without a font.
-// Glyphs stay valid until the font is replaced by a test.
-const Glyph* GlyphOf(unsigned char byte);
-int32_t AdvanceOf(unsigned char byte);
+// The glyph of a character, rendered on first use; null without a font.
+// Control characters have no picture and no advance. Glyphs stay valid
+// until the font is replaced by a test.
+const Glyph* GlyphOf(char32_t c);
+int32_t AdvanceOf(char32_t c);
 void FillFontMetrics(FONTMETRICS* fm);
 
 }  // namespace gpi

@@ -18,6 +18,12 @@ struct Fontconfig {
   decltype(&FcPatternGetInteger) patternGetInteger;
   decltype(&FcPatternDestroy) patternDestroy;
   decltype(&FcConfigDestroy) configDestroy;
+  decltype(&FcCharSetCreate) charSetCreate;
+  decltype(&FcCharSetAddChar) charSetAddChar;
+  decltype(&FcCharSetHasChar) charSetHasChar;
+  decltype(&FcCharSetDestroy) charSetDestroy;
+  decltype(&FcPatternAddCharSet) patternAddCharSet;
+  decltype(&FcPatternGetCharSet) patternGetCharSet;
 };
 
 template <typename F>
@@ -38,7 +44,48 @@ bool Load(Fontconfig* fc) {
          Bind(library, "FcDefaultSubstitute", &fc->defaultSubstitute) &&
          Bind(library, "FcFontMatch", &fc->fontMatch) && Bind(library, "FcPatternGetString", &fc->patternGetString) &&
          Bind(library, "FcPatternGetInteger", &fc->patternGetInteger) &&
-         Bind(library, "FcPatternDestroy", &fc->patternDestroy) && Bind(library, "FcConfigDestroy", &fc->configDestroy);
+         Bind(library, "FcPatternDestroy", &fc->patternDestroy) && Bind(library, "FcConfigDestroy", &fc->configDestroy) &&
+         Bind(library, "FcCharSetCreate", &fc->charSetCreate) && Bind(library, "FcCharSetAddChar", &fc->charSetAddChar) &&
+         Bind(library, "FcCharSetHasChar", &fc->charSetHasChar) &&
+         Bind(library, "FcCharSetDestroy", &fc->charSetDestroy) &&
+         Bind(library, "FcPatternAddCharSet", &fc->patternAddCharSet) &&
+         Bind(library, "FcPatternGetCharSet", &fc->patternGetCharSet);
+}
+
+// The sans-serif pattern, substituted as fontconfig's configuration says.
+FcPattern* SansPattern(const Fontconfig& fc, FcConfig* config, FcCharSet* needed) {
+  FcPattern* pattern = fc.nameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
+  fc.patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  fc.patternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (needed) fc.patternAddCharSet(pattern, FC_CHARSET, needed);
+  fc.configSubstitute(config, pattern, FcMatchPattern);
+  fc.defaultSubstitute(pattern);
+  return pattern;
+}
+
+bool FileOf(const Fontconfig& fc, FcPattern* match, std::string* path, int* index) {
+  FcChar8* file = nullptr;
+  if (fc.patternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+  *path = reinterpret_cast<const char*>(file);
+  if (fc.patternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+  return true;
+}
+
+// Lookups for characters the system font lacks come in runs (a label in
+// another script): the configuration is loaded once and kept.
+struct Loaded {
+  Fontconfig fc{};
+  FcConfig* config = nullptr;
+};
+
+Loaded* LoadedForFallback() {
+  static Loaded loaded;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (Load(&loaded.fc)) loaded.config = loaded.fc.initLoadConfigAndFonts();
+  }
+  return loaded.config ? &loaded : nullptr;
 }
 
 }  // namespace
@@ -49,23 +96,35 @@ bool FontconfigSansFile(std::string* path, int* index) {
   FcConfig* config = fc.initLoadConfigAndFonts();
   if (!config) return false;
   bool found = false;
-  FcPattern* pattern = fc.nameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
-  fc.patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  fc.patternAddBool(pattern, FC_SCALABLE, FcTrue);
-  fc.configSubstitute(config, pattern, FcMatchPattern);
-  fc.defaultSubstitute(pattern);
+  FcPattern* pattern = SansPattern(fc, config, nullptr);
   FcResult result;
   if (FcPattern* match = fc.fontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (fc.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-      *path = reinterpret_cast<const char*>(file);
-      if (fc.patternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-      found = true;
-    }
+    found = FileOf(fc, match, path, index);
     fc.patternDestroy(match);
   }
   fc.patternDestroy(pattern);
   fc.configDestroy(config);
+  return found;
+}
+
+bool FontconfigFileFor(char32_t c, std::string* path, int* index) {
+  Loaded* l = LoadedForFallback();
+  if (!l) return false;
+  const Fontconfig& fc = l->fc;
+  FcCharSet* needed = fc.charSetCreate();
+  fc.charSetAddChar(needed, c);
+  FcPattern* pattern = SansPattern(fc, l->config, needed);
+  bool found = false;
+  FcResult result;
+  if (FcPattern* match = fc.fontMatch(l->config, pattern, &result)) {
+    // The best match may still lack c when no face has it.
+    FcCharSet* has = nullptr;
+    if (fc.patternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has && fc.charSetHasChar(has, c))
+      found = FileOf(fc, match, path, index);
+    fc.patternDestroy(match);
+  }
+  fc.patternDestroy(pattern);
+  fc.charSetDestroy(needed);
   return found;
 }
 

@@ -7,13 +7,16 @@
 // lowest row is the reference row) or its middle (TA_HALF). After drawing,
 // the current position is the end of the string on the reference row, where
 // the next string continues. GpiCharStringPos rectangles are right and top
-// exclusive.
+// exclusive. Strings are UTF-8 and counts are in bytes; a CHS_VECTOR
+// increment belongs to the character whose first byte it stands at (the
+// entries of its further bytes are not used).
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "font.h"
 #include "objects.h"
+#include "utf8/utf8.h"
 
 namespace gpi {
 namespace {
@@ -36,10 +39,22 @@ Placement PlacementOf(const PresentationSpace& ps, int64_t width) {
   return p;
 }
 
+// Calls draw(c, penOffset) for each character and answers the width.
+template <typename Each>
+int64_t EachCharacter(const char* s, LONG n, const LONG* adx, Each draw) {
+  const std::string_view text(s, static_cast<size_t>(n));
+  int64_t pen = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t first = at;
+    const char32_t c = utf8::Next(text, &at);
+    draw(c, pen);
+    pen += adx ? adx[first] : AdvanceOf(c);
+  }
+  return pen;
+}
+
 int64_t WidthOf(const char* s, LONG n, const LONG* adx) {
-  int64_t w = 0;
-  for (LONG i = 0; i < n; ++i) w += adx ? adx[i] : AdvanceOf(static_cast<unsigned char>(s[i]));
-  return w;
+  return EachCharacter(s, n, adx, [](char32_t, int64_t) {});
 }
 
 void DrawGlyph(const Target& t, const Glyph& g, int64_t penX, int64_t baseline, uint32_t rgb) {
@@ -54,14 +69,12 @@ void DrawGlyph(const Target& t, const Glyph& g, int64_t penX, int64_t baseline, 
 // Draws at the current position and moves it to the concatenation point.
 void Draw(PresentationSpace* ps, const Target& t, LONG n, const char* s, const LONG* adx) {
   const Placement at = PlacementOf(*ps, WidthOf(s, n, adx));
-  int64_t penX = ps->position.x + at.dx;
+  const int64_t startX = ps->position.x + at.dx;
   const int64_t baseline = ps->position.y + at.dy;
   const uint32_t rgb = ForeRgb(*ps);
-  for (LONG i = 0; i < n; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(s[i]);
-    if (const Glyph* g = GlyphOf(byte)) DrawGlyph(t, *g, penX, baseline, rgb);
-    penX += adx ? adx[i] : AdvanceOf(byte);
-  }
+  const int64_t penX = startX + EachCharacter(s, n, adx, [&](char32_t c, int64_t pen) {
+    if (const Glyph* g = GlyphOf(c)) DrawGlyph(t, *g, startX + pen, baseline, rgb);
+  });
   ps->position.x = static_cast<LONG>(std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX));
 }
 

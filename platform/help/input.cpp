@@ -8,10 +8,13 @@
 // thumb drags. The driver has no wheel event, so there is no wheel here.
 #include <algorithm>
 
+#include "utf8/utf8.h"
 #include "view.h"
 
 namespace help {
 namespace {
+
+constexpr size_t kQueryCharacters = 64;
 
 LONG PageHeight(const View& v) {
   RECTL page = PageRect(v);
@@ -36,13 +39,13 @@ void MoveFocus(View& v, bool backwards) {
 
 bool FieldKey(View& v, USHORT flags, USHORT ch, USHORT vk) {
   if (vk == VK_BACKSPACE) {
-    if (!v.query.empty()) SetQuery(v, v.query.substr(0, v.query.size() - 1));
+    if (!v.query.empty()) SetQuery(v, v.query.substr(0, utf8::Previous(v.query, v.query.size())));
     return true;
   }
-  bool typed = (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && ch >= 0x20 && ch < 0x100 &&
+  bool typed = (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && ch >= 0x20 && ch != 0x7F &&
                (vk == 0 || vk == VK_SPACE);
   if (!typed) return false;
-  if (v.query.size() < 64) SetQuery(v, v.query + static_cast<char>(ch));
+  if (utf8::Count(v.query) < kQueryCharacters) SetQuery(v, v.query + utf8::Encode(ch));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gpi/surface.h"
+#include "utf8/utf8.h"
 #include "helpmgr.h"
 #include "library_format.h"
 
@@ -78,9 +79,11 @@ void Place1(Cursor& c, const Piece& p, bool heading, LONG width) {
 void PlaceCut(Cursor& c, Piece p, bool heading) {
   bool bold = p.emphasis || heading;
   while (!p.text.empty()) {
+    // Cut between characters, never inside one.
+    const size_t first = utf8::LengthAt(p.text, 0);
     size_t n = p.text.size();
-    while (n > 1 && c.x + WidthOf(p.text.substr(0, n), bold) > c.right) --n;
-    if (n < p.text.size() && !c.lineEmpty && c.x + WidthOf(p.text.substr(0, 1), bold) > c.right) {
+    while (n > first && c.x + WidthOf(p.text.substr(0, n), bold) > c.right) n = utf8::Previous(p.text, n);
+    if (n < p.text.size() && !c.lineEmpty && c.x + WidthOf(p.text.substr(0, first), bold) > c.right) {
       NewLine(c);
       continue;
     }

@@ -10,7 +10,7 @@
 namespace help {
 
 struct Span {
-  std::string text;  // code page 437
+  std::string text;  // UTF-8
   bool emphasis = false;
   uint16_t link = 0;  // target panel; 0 for plain text
 };

@@ -14,7 +14,7 @@
 //   index record, 8 bytes, sorted by text
 //     u32 text offset, u16 text length, u16 panel number
 //   body: blocks, each u8 kind, u8 0, u16 length, then that many bytes of
-//     inline text: code page 437 bytes from 0x20, and the codes below
+//     inline text: UTF-8 bytes from 0x20, and the codes below
 #pragma once
 #include <cstdint>
 

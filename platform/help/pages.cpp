@@ -1,10 +1,10 @@
 // The pages the help window shows: a panel as it is, and the lists made
 // from the library on the fly. Each list row is one link to a panel.
 #include <algorithm>
-#include <cctype>
 
 #include "helpmgr.h"
 #include "library_format.h"
+#include "utf8/utf8.h"
 
 extern const unsigned char usingHelpLibrary[];
 extern const size_t usingHelpLibrary_size;
@@ -14,10 +14,7 @@ namespace {
 
 namespace f = format;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(const std::string& s) { return utf8::Folded(s); }
 
 PageBlock Row(const std::string& text, uint16_t panel, int indent) {
   return PageBlock{Block{f::kParagraph, {Span{text, false, panel}}}, indent, true};

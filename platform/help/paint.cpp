@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gpi/surface.h"
+#include "utf8/utf8.h"
 #include "view.h"
 #include "win/core.h"
 #include "win/draw.h"
@@ -54,7 +55,9 @@ void PaintField(const View& v, HPS hps) {
   RECTL inner = Shrink(strip, 4);
   std::string shown = v.query;
   LONG room = inner.xRight - inner.xLeft - 2;
-  while (!shown.empty() && gpi::TextWidth(shown.data(), static_cast<int32_t>(shown.size())) > room) shown.erase(0, 1);
+  // The end being typed stays in sight: whole characters go at the start.
+  while (!shown.empty() && gpi::TextWidth(shown.data(), static_cast<int32_t>(shown.size())) > room)
+    shown.erase(0, utf8::LengthAt(shown, 0));
   LONG baseline = (inner.yBottom + inner.yTop) / 2 - (gpi::SystemFont().ascent - gpi::SystemFont().descent) / 2;
   DrawText(hps, inner.xLeft, baseline, shown, CLR_BLACK, false);
   if (v.fieldFocus) {

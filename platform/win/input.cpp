@@ -140,8 +140,9 @@ void KeyEvent(const driver::Event& e) {
     if (row.key == e.key) vk = row.vk, ch = row.ch;
   }
   if (e.key == driver::KeyTab && (e.mods & driver::ModShift)) vk = VK_BACKTAB;
+  // A character key's WM_CHAR carries its Unicode code point.
   if (e.key < 0x10000) {
-    ch = static_cast<USHORT>(e.key & 0xff);
+    ch = static_cast<USHORT>(e.key);
     if ((e.mods & driver::ModShift) && std::isalpha(ch)) ch = static_cast<USHORT>(std::toupper(ch));
   }
   if (vk == VK_F1 && !up) {

@@ -10,6 +10,7 @@
 
 #include "core.h"
 #include "draw.h"
+#include "utf8/utf8.h"
 
 namespace win {
 namespace {
@@ -99,7 +100,8 @@ LONG DrawTextLine(HPS hps, const char* text, LONG cch, RECTL* r, LONG fore, LONG
   if (fl & DT_UNDERSCORE) HLine(hps, x, x + w - 1, underY, color);
   if (line.mnemonic >= 0) {
     LONG ux = x + gpi::TextWidth(line.shown.data(), line.mnemonic);
-    LONG uw = gpi::TextWidth(line.shown.data() + line.mnemonic, 1);
+    LONG uw = gpi::TextWidth(line.shown.data() + line.mnemonic,
+                             static_cast<int32_t>(utf8::LengthAt(line.shown, static_cast<size_t>(line.mnemonic))));
     HLine(hps, ux, ux + uw - 1, underY, color);
   }
   GpiSetColor(hps, before);

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -253,7 +254,8 @@ class DeadShare : public ::testing::Test {
     if (deadfs > 0) kill(deadfs, SIGKILL), waitpid(deadfs, nullptr, 0);  // fails every waiting call
     if (!share.empty()) umount2(share.c_str(), MNT_DETACH);
     if (workMounted) umount2(work.c_str(), MNT_DETACH);
-    if (!work.empty()) std::system(("rm -rf '" + work + "'").c_str());
+    std::error_code ignored;
+    if (!work.empty()) std::filesystem::remove_all(work, ignored);
   }
   int DeadDrive() {
     dos::testing::UseSystemMounts();

@@ -41,14 +41,6 @@ spot=$(convert "$work/after.png" -fill black +opaque "rgb(255,0,0)" -fill white 
 read -r rx ry <<<"$spot"
 cp "$work/after.png" "${E2E_SHOTS:-$work}/disks.png" 2>/dev/null || true
 xdotool mousemove $((fx + rx + 2)) $((fy + ry + 4)) click --repeat 2 --delay 60 3
-report_window() {
-  for _ in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
-      case $(xdotool getwindowname "$id" 2>/dev/null) in "Drive Status for "?:) echo "$id"; return ;; esac
-    done
-    sleep 0.1
-  done
-}
 box=$(report_window)
 [ -n "$box" ] || fail "no drive status report after a button-2 double-click on a bar"
 title=$(xdotool getwindowname "$box")

@@ -24,13 +24,14 @@ fail() {
   exit 1
 }
 
-# mount_loop_drives NAME...: for each NAME an ext4 file system of 48 MiB
-# labelled DISKNAME on a loop device, mounted at $work/mnt/NAME and unmounted
-# when the test ends. The test runs from here in a mount namespace of its
-# own, so that nothing else on the machine (a user's Lodestat among them)
-# ever sees its drives; it must be called before the test does anything
-# else, since the script starts again there. Without root, a mount
-# namespace, mkfs.ext4 or loop mounts the test is not run (exit 77).
+# mount_loop_drives NAME[=LABEL]...: for each NAME an ext4 file system of
+# 48 MiB labelled LABEL (default DISKNAME) on a loop device, mounted at
+# $work/mnt/NAME and unmounted when the test ends. The test runs from here in
+# a mount namespace of its own, so that nothing else on the machine (a
+# user's Lodestat among them) ever sees its drives; it must be called before
+# the test does anything else, since the script starts again there. Without
+# root, a mount namespace, mkfs.ext4 or loop mounts the test is not run
+# (exit 77).
 script_args=("$@")
 mounted=()
 unmount_all() {
@@ -46,14 +47,26 @@ mount_loop_drives() {
     E2E_OWN_MOUNTS=1 exec unshare -m --propagation private bash "$0" "${script_args[@]}"
   fi
   trap unmount_all EXIT
-  local name
+  local name label
   for name in "$@"; do
+    label=DISK$name
+    case $name in *=*) label=${name#*=} name=${name%%=*} ;; esac
     truncate -s 48M "$work/$name.img"
-    mkfs.ext4 -q -F -m 0 -L "DISK$name" "$work/$name.img" >/dev/null 2>&1 || { echo "no mkfs.ext4: not run"; exit 77; }
+    mkfs.ext4 -q -F -m 0 -L "$label" "$work/$name.img" >/dev/null 2>&1 || { echo "no mkfs.ext4: not run"; exit 77; }
     mkdir -p "$work/mnt/$name"
     mount -o loop "$work/$name.img" "$work/mnt/$name" 2>/dev/null || { echo "loop mount refused: not run"; exit 77; }
     mounted+=("$work/mnt/$name")
     ! grep -qF " $work/mnt/$name " /proc/1/mountinfo 2>/dev/null || fail "the machine sees the test's drive $work/mnt/$name"
+  done
+}
+
+# report_window: the id of the drive status report once it shows (up to 5 s).
+report_window() {
+  for _ in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
+      case $(xdotool getwindowname "$id" 2>/dev/null) in "Drive Status for "?:) echo "$id"; return ;; esac
+    done
+    sleep 0.1
   done
 }
 

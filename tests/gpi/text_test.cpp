@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "canvas.h"
@@ -196,16 +198,64 @@ TEST(GpiText, PositionedStringOpaqueClipAndIncrements) {
   EXPECT_EQ(GpiCharString(c.hps, -1, Text("x")), GPI_ERROR);
 }
 
-TEST(GpiText, CodePageBytesAndControlCharacters) {
-  const Ink e = Draw(TA_LEFT, TA_BASE, 10, 20, "e");
-  const Ink acute = Draw(TA_LEFT, TA_BASE, 10, 20, "\x82");  // e acute
-  EXPECT_GT(acute.pels, e.pels);
-  EXPECT_GT(acute.top, e.top);
+// The pels of a string on a fresh canvas, as (x, y) of each black pel.
+std::vector<std::pair<LONG, LONG>> PelsOf(const std::string& text) {
+  Canvas c(200, 40);
+  c.Fill(CLR_WHITE);
+  GpiSetColor(c.hps, CLR_BLACK);
+  POINTL at{4, 12};
+  GpiCharStringAt(c.hps, &at, LONG(text.size()), Text(text.c_str()));
+  std::vector<std::pair<LONG, LONG>> pels;
+  for (LONG y = 0; y < 40; ++y)
+    for (LONG x = 0; x < 200; ++x)
+      if (c.At(x, y) == kBlack) pels.emplace_back(x, y);
+  return pels;
+}
+
+// Bytes drawn as UTF-8: each row's bytes look exactly like the well-formed
+// text beside it, so an ill-formed piece is one replacement character and
+// never a code page's picture of its bytes.
+TEST(GpiText, BytesDrawAsTheirUtf8Characters) {
+  const struct {
+    const char* name;
+    std::string bytes, drawnAs;
+  } rows[] = {
+      {"label", "Donn\xC3\xA9" "es-\xD0\xA4", "Donn\xC3\xA9" "es-\xD0\xA4"},
+      {"latin-1 byte", "caf\xE9!", "caf\xEF\xBF\xBD!"},
+      {"cut at the end", "ab\xE2\x82", "ab\xEF\xBF\xBD"},
+      {"cut before a letter", "\xF0\x9F\x98x", "\xEF\xBF\xBDx"},
+      {"stray continuations", "a\x80\x80z", "a\xEF\xBF\xBD\xEF\xBF\xBDz"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(PelsOf(r.bytes), PelsOf(r.drawnAs)) << r.name;
+    EXPECT_EQ(gpi::TextWidth(r.bytes.data(), int32_t(r.bytes.size())),
+              gpi::TextWidth(r.drawnAs.data(), int32_t(r.drawnAs.size())))
+        << r.name;
+  }
+  // The two bytes of an e acute are one character, not the two a code page
+  // would draw, and it is not the plain e.
+  const std::string acute = "\xC3\xA9", mojibake = "\xE2\x94\x9C\xE2\x8C\x90";  // ├⌐
+  EXPECT_NE(PelsOf(acute), PelsOf(mojibake));
+  EXPECT_NE(PelsOf(acute), PelsOf("e"));
+  EXPECT_EQ(gpi::TextWidth(acute.data(), 2), gpi::AdvanceOf(0xE9));
+  EXPECT_GT(gpi::TextWidth("\xD0\xA4", 2), 0);
   EXPECT_EQ(Draw(TA_LEFT, TA_BASE, 10, 20, "\x01\t").pels, 0);
   EXPECT_EQ(gpi::TextWidth("\x01", 1), 0);
-  EXPECT_EQ(gpi::UnicodeOfByte(0x82), 0xE9u);
-  EXPECT_EQ(gpi::UnicodeOfByte(0xE1), 0xDFu);
-  EXPECT_EQ(gpi::UnicodeOfByte('A'), uint32_t('A'));
+  EXPECT_EQ(gpi::TextWidth("\xC2\x85", 2), 0);  // a C1 control
+}
+
+// A character the system font lacks comes from the face fontconfig names
+// for it: Hebrew is in DejaVu Sans and not in DejaVu Sans Mono.
+TEST(GpiText, ACharacterTheFontLacksComesFromAnotherFace) {
+  const std::string alef = "\xD7\x90", unassigned = "\xF3\xBF\xBF\xBD";  // U+FFFFD, in no face
+  gpi::testing::UseFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  const auto fromSans = PelsOf(alef);
+  gpi::testing::UseFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  const auto fromFallback = PelsOf(alef), missing = PelsOf(unassigned);
+  gpi::testing::UseFontFile(nullptr);
+  ASSERT_FALSE(fromSans.empty());
+  EXPECT_EQ(fromFallback, fromSans);
+  EXPECT_NE(fromFallback, missing);
 }
 
 // Where the font is not at Debian's place, fontconfig, opened at run time,

@@ -1,6 +1,9 @@
 #include "fixture.h"
 
 #include <fstream>
+#include <string_view>
+
+#include "utf8/utf8.h"
 
 namespace {
 
@@ -81,7 +84,8 @@ void HelpTest::Key(uint32_t key, uint32_t mods) {
 }
 
 void HelpTest::Type(const char* text) {
-  for (const char* p = text; *p; ++p) Key(static_cast<unsigned char>(*p));
+  const std::string_view s(text);
+  for (size_t at = 0; at < s.size();) Key(utf8::Next(s, &at));
 }
 
 void HelpTest::ClickClient(LONG x, LONG yUp) {

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "gpi/surface.h"
+#include "utf8/utf8.h"
 #include "win/testing.h"
 
 namespace {
@@ -501,4 +502,32 @@ TEST_F(HelpWindowTest, DestroyingTheInstanceTakesItsWindow) {
   EXPECT_FALSE(WinDestroyHelpInstance(instance));
   EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPVOID), nullptr);  // no window any more
   instance = 0;
+}
+
+// Text beyond ASCII: typed characters reach the Search field whole, the
+// search matches without regard to case in any script it folds, and
+// Backspace takes back one character, not one byte.
+TEST_F(HelpTest, SearchFindsTypedNonAsciiWordsWhateverTheirCase) {
+  const std::string library = "@panel 100 1 Caf\xC3\xA9 \xC3\xBC" "ber\nDonn\xC3\xA9" "es-\xD0\xA4 ici.\n\n"
+                              "@panel 200 1 Plain\nNothing here.\n";
+  ASSERT_NE(CreateInstance(WriteLibrary(library, "UTF8.HLP")), 0u);
+  WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID));
+  Drain();
+  RECTL b;
+  ASSERT_TRUE(help::testing::ToolButton(instance, 4, &b));  // Search
+  ClickClient((b.xLeft + b.xRight) / 2, (b.yBottom + b.yTop) / 2);
+  Type("CAF\xC3\x89 \xC3\x9C" "BER");
+  EXPECT_EQ(CurrentOf(instance).query, "CAF\xC3\x89 \xC3\x9C" "BER");
+  EXPECT_EQ(CurrentOf(instance).links, 1);
+  EXPECT_EQ(help::testing::LinkTo(instance, 100), 0);
+  for (int i = 0; i < 5; ++i) Key(driver::KeyBackspace);  // "BER", "Ü" and the blank
+  EXPECT_EQ(CurrentOf(instance).query, "CAF\xC3\x89");
+  Key(driver::KeyBackspace);
+  EXPECT_EQ(CurrentOf(instance).query, "CAF");
+  for (int i = 0; i < 3; ++i) Key(driver::KeyBackspace);
+  Type("\xD1\x84");  // ф finds the Ф of the body
+  EXPECT_EQ(CurrentOf(instance).links, 1);
+  // The field holds 64 characters, however many bytes they take.
+  for (int i = 0; i < 70; ++i) Type("\xC3\xA9");
+  EXPECT_EQ(utf8::Count(CurrentOf(instance).query), 64u);
 }

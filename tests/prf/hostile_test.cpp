@@ -83,7 +83,7 @@ std::vector<HostileCase> Cases() {
       {"a dangling link: its target is created", HostileCase::Plain,
        [] {
          mkdir("dotfiles", 0755);
-         symlink("dotfiles/lodestat.ini", "lodestat.ini");
+         ASSERT_EQ(symlink("dotfiles/lodestat.ini", "lodestat.ini"), 0);
        },
        0, true,
        [] {
@@ -92,9 +92,9 @@ std::vector<HostileCase> Cases() {
          if (KeyCount("dotfiles/lodestat.ini") != KEY_COUNT) return std::string("the target lacks keys");
          return std::string();
        }},
-      {"a link into a missing directory", HostileCase::Plain, [] { symlink("gone/lodestat.ini", "lodestat.ini"); },
-       MSG_INI_NOT_CREATED, true},
-      {"a link to itself", HostileCase::Plain, [] { symlink("lodestat.ini", "lodestat.ini"); },
+      {"a link into a missing directory", HostileCase::Plain,
+       [] { ASSERT_EQ(symlink("gone/lodestat.ini", "lodestat.ini"), 0); }, MSG_INI_NOT_CREATED, true},
+      {"a link to itself", HostileCase::Plain, [] { ASSERT_EQ(symlink("lodestat.ini", "lodestat.ini"), 0); },
        MSG_INI_NOT_CREATED, true},
       {"unreadable", HostileCase::Unprivileged,
        [] {
@@ -105,7 +105,7 @@ std::vector<HostileCase> Cases() {
       {"100 MB", HostileCase::Plain,
        [] {
          WriteText("lodestat.ini", ValidProfile(1234));
-         truncate("lodestat.ini", 100 << 20);
+         ASSERT_EQ(truncate("lodestat.ini", 100 << 20), 0);
        },
        MSG_INI_NOT_CREATED, false},
       {"on a read-only file system: read, never written", HostileCase::OwnTmpfs,

@@ -5,22 +5,12 @@
 
 #include "compiler.h"
 #include "library_format.h"
+#include "utf8/utf8.h"
 
 namespace hc {
 namespace {
 
 namespace f = help::format;
-
-struct Cp437 {
-  uint32_t unicode;
-  uint8_t byte;
-};
-// The few characters beyond ASCII that help text wants, where code page 437 has them.
-constexpr Cp437 kCp437[] = {
-    {0x00e9, 0x82}, {0x00e8, 0x8a}, {0x00e0, 0x85}, {0x00e4, 0x84}, {0x00f6, 0x94}, {0x00fc, 0x81},
-    {0x00c4, 0x8e}, {0x00d6, 0x99}, {0x00dc, 0x9a}, {0x00df, 0xe1}, {0x00b0, 0xf8}, {0x00b1, 0xf1},
-    {0x00b2, 0xfd}, {0x00b5, 0xe6}, {0x00b7, 0xfa}, {0x2264, 0xf3}, {0x2265, 0xf2},
-};
 
 struct Reader {
   const std::string& name;
@@ -33,27 +23,20 @@ struct Reader {
   int openLine = 0;
 };
 
-// UTF-8 into code page 437; false for a character it lacks.
-bool ToCp437(const std::string& in, std::string* out) {
+// The line as the library keeps it: UTF-8, tabs as blanks; false for bytes
+// that are not UTF-8 or for control characters.
+bool TextOf(const std::string& in, std::string* out) {
   out->clear();
-  for (size_t i = 0; i < in.size();) {
-    unsigned char c = static_cast<unsigned char>(in[i]);
-    if (c < 0x80) {
-      if (c < 0x20 && c != '\t') return false;
-      *out += c == '\t' ? ' ' : static_cast<char>(c);
-      ++i;
+  for (size_t at = 0; at < in.size();) {
+    const size_t first = at;
+    const char32_t c = utf8::Next(in, &at);
+    if (c == '\t') {
+      *out += ' ';
       continue;
     }
-    int n = (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : 0;
-    if (n == 0 || i + n > in.size()) return false;
-    uint32_t u = c & (n == 2 ? 0x1f : 0x0f);
-    for (int k = 1; k < n; ++k) u = u << 6 | (static_cast<unsigned char>(in[i + k]) & 0x3f);
-    bool found = false;
-    for (const Cp437& m : kCp437) {
-      if (m.unicode == u) *out += static_cast<char>(m.byte), found = true;
-    }
-    if (!found) return false;
-    i += n;
+    const bool replaced = c == utf8::kReplacement && in.compare(first, at - first, "\xEF\xBF\xBD") != 0;
+    if (replaced || c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+    out->append(in, first, at - first);
   }
   return true;
 }
@@ -165,7 +148,7 @@ size_t NumberedItem(const std::string& s) {
 
 void Line(Reader& r, const std::string& raw) {
   std::string s;
-  if (!ToCp437(raw, &s)) return r.diag->Error(r.name, r.line, "a character outside code page 437");
+  if (!TextOf(raw, &s)) return r.diag->Error(r.name, r.line, "not UTF-8 text");
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (!s.empty() && s[0] == '#') return;
   if (s.empty()) return CloseBlock(r);

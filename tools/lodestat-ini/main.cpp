@@ -4,6 +4,7 @@
 //   lodestat-ini dump FILE                 app<TAB>key<TAB>size<TAB>hex per key
 //   lodestat-ini get FILE APP KEY          the value in hex
 //   lodestat-ini set FILE APP KEY HEX      writes the value as the program would
+//   lodestat-ini --help | --version
 //
 // Exit 0 on success, 1 for a missing key (or file), 2 for a usage error.
 // Reading never creates the file; set does, as the program would.
@@ -23,13 +24,44 @@ namespace {
 constexpr int kMissing = 1;
 constexpr int kUsage = 2;
 
+const char kUsageText[] =
+    "usage: lodestat-ini list FILE\n"
+    "       lodestat-ini dump FILE\n"
+    "       lodestat-ini get FILE APP KEY\n"
+    "       lodestat-ini set FILE APP KEY HEX\n"
+    "       lodestat-ini --help | --version\n";
+
 int Usage() {
+  std::fputs(kUsageText, stderr);
+  return kUsage;
+}
+
+// A full disk or a closed stdout is a failure, not an answer given.
+int Written() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kMissing; }
+
+int Help() {
+  std::fputs(kUsageText, stdout);
   std::fputs(
-      "usage: lodestat-ini list FILE\n"
-      "       lodestat-ini dump FILE\n"
-      "       lodestat-ini get FILE APP KEY\n"
-      "       lodestat-ini set FILE APP KEY HEX\n",
-      stderr);
+      "\n"
+      "Looks into a Lodestat profile (lodestat.ini) and sets keys in it.\n"
+      "  list  each application in brackets, then its keys\n"
+      "  dump  application, key, size in bytes and value in hex, tab-separated\n"
+      "  get   the value of one key in hex\n"
+      "  set   stores a value given in hex, as Lodestat writes it\n"
+      "Exit 0 on success, 1 for a file or key that cannot be read or written,\n"
+      "2 for a usage error. See lodestat-ini(1).\n",
+      stdout);
+  return Written();
+}
+
+int Version() {
+  std::printf("lodestat-ini %s\n", LODESTAT_VERSION);
+  return Written();
+}
+
+int UnknownOption(std::string_view option) {
+  std::fprintf(stderr, "lodestat-ini: unknown option %.*s (lodestat-ini --help lists the commands)\n",
+               static_cast<int>(option.size()), option.data());
   return kUsage;
 }
 
@@ -121,6 +153,11 @@ int Set(const char* path, const char* app, const char* key, const char* hex) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") return Help();
+  if (args.size() == 1 && args[0] == "--version") return Version();
+  // Only the command's place takes an option: a key or a name may begin with '-'.
+  if (!args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != "--help" && args[0] != "--version")
+    return UnknownOption(args[0]);
   if (args.size() == 2 && args[0] == "list") return List(argv[2]);
   if (args.size() == 2 && args[0] == "dump") return Dump(argv[2]);
   if (args.size() == 4 && args[0] == "get") return Get(argv[2], argv[3], argv[4]);

@@ -51,6 +51,7 @@ struct Native {
   bool mapped = false;
   bool reparented = false;  // inside a window manager's frame
   bool popup = false;
+  bool overlay = false;  // a tooltip: override-redirect, never focused, no grab
   uint32_t owner = 0;
   // The image the window presents from: in shared memory when shm is set.
   XImage* image = nullptr;
@@ -112,6 +113,7 @@ void SetTitle(uint32_t id, const char* title);
 void SetIcon(uint32_t id, const uint32_t* argb, int32_t w, int32_t h);
 void SetOwner(uint32_t id, uint32_t ownerId);
 void SetPopup(uint32_t id);
+void SetOverlay(uint32_t id);
 void MinimizeWindow(uint32_t id);
 void RestoreWindow(uint32_t id);
 void DestroyAllWindows();
