@@ -414,7 +414,8 @@ bool MenuKey(const driver::Event& e) {
     if (e.key == driver::KeyAlt && LoneAltReleased()) CloseMenus();
     return true;
   }
-  char letter = e.key < 0x10000 ? static_cast<char>(std::tolower(static_cast<int>(e.key & 0xff))) : 0;
+  // Mnemonics are ASCII letters.
+  char letter = e.key < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(e.key))) : 0;
   if (e.key == driver::KeyF10) return CloseMenus(), true;
   if (!mm.system && (e.key == driver::KeyLeft || e.key == driver::KeyRight)) {
     BarSideways(e.key == driver::KeyRight ? 1 : -1);

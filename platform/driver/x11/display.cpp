@@ -103,6 +103,7 @@ bool Open(char* why, size_t cbWhy) {
   connection.shm = XShmQueryExtension(display);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
+  OpenInputMethod();
   return true;
 }
 
@@ -111,6 +112,7 @@ void Close() {
   BellOnThisThread(false);
   if (Live()) {
     DestroyAllWindows();
+    CloseInputMethod();
     FreeCursors();
     XCloseDisplay(connection.display);
   }

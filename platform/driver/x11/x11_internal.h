@@ -6,7 +6,8 @@
 //
 // The files: display.cpp (connection, errors, loss), windows.cpp (native
 // windows and their desktop properties), present.cpp (pels to the screen),
-// events.cpp (the wait and event translation), keys.cpp (keysyms), pointer.cpp
+// events.cpp (the wait and event translation), keys.cpp (keysyms and typed
+// characters), im.cpp (the input method), pointer.cpp
 // (cursors, grabs), bell.cpp, settings.cpp and xsettings.cpp (the desktop's
 // double-click time), x11.cpp (the table).
 //
@@ -29,7 +30,9 @@ constexpr EventType kExposeEvent = EventType::Expose;
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace driver::x11 {
 
@@ -60,6 +63,7 @@ struct Native {
   bool shmHeld = false;  // the server has read it; its pages are still ours
   int32_t dueW = 0, dueH = 0;    // the segment to make when the program next waits; 0: none
   unsigned long wholeSerial = 0;  // the request that last presented the whole window
+  XIC ic = nullptr;               // its input context; null without an input method
 };
 
 struct Atoms {
@@ -84,6 +88,7 @@ struct Connection {
   uint32_t pointerWindow = 0;  // our window the pointer was last reported on
   uint32_t popupGrab = 0;      // the pop-up holding the pointer grab
   bool captured = false;
+  XIM im = nullptr;  // the input method; null when none opens
 };
 
 Connection& X();
@@ -143,12 +148,29 @@ void RouseWaiter();  // wakes the wait without a Wake event (work for the UI thr
 void ForgetPendingEvents();
 
 // keys.cpp
-// Our key for a key event: a named key, a printable ASCII character (the
-// unshifted one, as on the key cap), or KeyNone.
-uint32_t KeyOf(XKeyEvent* e, KeySym* typed);
-// The UTF-8 text a key press types (empty for none); text holds 8 bytes.
-void TextOf(KeySym typed, const char* latin, int latinLength, char* text);
+// One driver key of a key event: a named key, or a typed character's code
+// point with its UTF-8.
+struct KeyPart {
+  uint32_t key;
+  char text[8];
+};
+// The keys of a press or release: the keysym the lookup chose and the text
+// it typed (UTF-8; empty where the keysym alone says it), in the event's
+// modifier state.
+std::vector<KeyPart> KeysOf(KeySym sym, const std::string& typed, unsigned state, bool down);
 uint32_t ModsOf(unsigned state);
+
+// im.cpp
+void OpenInputMethod();
+void CloseInputMethod();
+void CreateInputContext(Native& w);
+void DestroyInputContext(Native& w);
+void FocusInputContext(uint32_t id, bool in);
+// True when the input method took the event (a key of a sequence not yet complete).
+bool FilteredByInputMethod(XEvent& e);
+// The keysym and the UTF-8 text of a key event, through the window's input
+// context for a press where it has one.
+std::string LookUpTyped(XKeyEvent& k, KeySym* sym);
 
 // pointer.cpp
 void SetCursor(Cursor cursor);
