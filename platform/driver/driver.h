@@ -42,6 +42,7 @@ enum class EventType : uint8_t {
   KeyUp,
   Text,          // text: UTF-8 of one typed character (the core reads the KeyDown)
   CloseRequest,  // the desktop asks the window to close
+  Destroyed,     // someone else destroyed the native window
   Expose,        // the native window lost its pixels: present again
   FocusGained,
   FocusLost,

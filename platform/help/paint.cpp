@@ -37,6 +37,12 @@ void PaintButton(HPS hps, const RECTL& r, const char* label, bool pressed, bool 
   win::Text(hps, label, t, enabled ? CLR_BLACK : CLR_DARKGRAY, DT_CENTER | DT_VCENTER);
 }
 
+bool ButtonEnabled(const View& v, USHORT command) {
+  if (command == kCmdBack) return !v.back.empty();
+  if (command == kCmdForward) return !v.forward.empty();
+  return true;
+}
+
 void PaintToolBar(const View& v, HPS hps) {
   RECTL c = ClientRect(v);
   win::Fill(hps, RECTL{0, c.yTop - ToolBarHeight(), c.xRight, c.yTop}, CLR_PALEGRAY);
@@ -139,12 +145,6 @@ void PaintScrollBar(const View& v, HPS hps) {
 }
 
 }  // namespace
-
-bool ButtonEnabled(const View& v, USHORT command) {
-  if (command == kCmdBack) return !v.back.empty();
-  if (command == kCmdForward) return !v.forward.empty();
-  return true;
-}
 
 LONG ToolBarHeight() { return FontHeight() + 12; }
 LONG ScrollBarWidth() { return WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL); }

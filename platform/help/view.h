@@ -68,7 +68,6 @@ LONG MaxScroll(const View& v);
 RECTL OnClient(const View& v, const RECTL& doc);
 Part PartAt(const View& v, LONG x, LONG y, int* index);
 void PaintView(View& v, HPS hps);
-bool ButtonEnabled(const View& v, USHORT command);  // Back and Forward: with a place to go
 
 // ---- navigation (window.cpp)
 void EnsureLayout(View& v);

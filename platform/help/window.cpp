@@ -39,7 +39,6 @@ res::Menu MenuOfWindow() {
   services.submenu = {Item("~Contents", kCmdContents), Item("~Index", kCmdIndex), Item("~Search", kCmdSearch), separator,
                       Item("C~lose", kCmdClose)};
   go.submenu = {Item("~Back", kCmdBack), Item("~Forward", kCmdForward)};
-  for (res::MenuItem& it : go.submenu) it.attribute = MIA_DISABLED;  // no history yet
   helpItem.submenu = {Item("~Using help", kCmdUsingHelp)};
   return res::Menu{{services, go, helpItem}};
 }
@@ -160,11 +159,11 @@ bool Navigate(Instance* in, const Place& place) {
   return true;
 }
 
-// The Go menu's Back and Forward are enabled as the tool bar's buttons are.
-void SyncGoMenu(const View& v) {
+// The Go menu offers what the Back and Forward buttons offer.
+void ShowHistoryInMenu(const View& v) {
   HWND bar = WinWindowFromID(v.frame, FID_MENU);
-  win::EnableMenuItem(bar, kCmdBack, ButtonEnabled(v, kCmdBack));
-  win::EnableMenuItem(bar, kCmdForward, ButtonEnabled(v, kCmdForward));
+  win::EnableMenuItem(bar, kCmdBack, !v.back.empty());
+  win::EnableMenuItem(bar, kCmdForward, !v.forward.empty());
 }
 
 void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
@@ -173,7 +172,7 @@ void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
   from.pop_back();
   to.push_back(v.place);
   if (!Load(v, target)) to.pop_back();
-  SyncGoMenu(v);
+  ShowHistoryInMenu(v);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -252,7 +251,7 @@ void Go(View& v, const Place& place) {
     return;
   }
   v.forward.clear();
-  SyncGoMenu(v);
+  ShowHistoryInMenu(v);
 }
 
 bool Follow(View& v, int link) {

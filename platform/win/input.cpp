@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core.h"
+#include "dialog.h"
 #include "menu.h"
 
 namespace win {
@@ -166,6 +167,18 @@ void CloseRequest(HWND hwnd) {
   if (target) WinPostMsg(target, WM_CLOSE, MPVOID, MPVOID);
 }
 
+// A dialog whose native window is gone ends as cancelled; any other
+// window is asked to close, as by the desktop.
+void NativeDestroyed(HWND hwnd) {
+  if (DialogOf(hwnd)) {
+    WinDestroyWindow(hwnd);
+    // Its modal loop sees the dialog gone at its next message: one now.
+    WinPostMsg(NULLHANDLE, WM_NULL, MPVOID, MPVOID);
+    return;
+  }
+  CloseRequest(hwnd);
+}
+
 void SessionEnds() {
   HWND target = CommandTarget(FirstFrame());
   if (target) {
@@ -206,6 +219,9 @@ void HandleDriverEvent(const driver::Event& e) {
       break;
     case T::CloseRequest:
       CloseRequest(e.window);
+      break;
+    case T::Destroyed:
+      if (IsTopLevel(top)) NativeDestroyed(e.window);
       break;
     case T::Quit:
       SessionEnds();

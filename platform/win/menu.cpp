@@ -186,6 +186,13 @@ void OpenBarItem(HWND bar, int i, bool keyboard) {
   OpenPull(item.submenu, o.x + r.xLeft, o.y, r.xRight - r.xLeft, keyboard);
 }
 
+void SetEnabled(std::vector<res::MenuItem>& items, USHORT id, bool enabled) {
+  for (res::MenuItem& it : items) {
+    if (it.id == id) it.attribute = enabled ? it.attribute & ~MIA_DISABLED : it.attribute | MIA_DISABLED;
+    SetEnabled(it.submenu, id, enabled);
+  }
+}
+
 void EnterBarKeyboard(HWND bar) {
   Begin(bar, false);
   SetBarHot(bar, 0);
@@ -524,18 +531,7 @@ bool MenuItemRectOf(HWND hwnd, ULONG index, RECTL* r) {
 }
 
 void EnableMenuItem(HWND bar, USHORT id, bool enabled) {
-  BarData* b = Bar(bar);
-  if (!b) return;
-  auto set = [&](res::MenuItem& it) {
-    if (it.id != id) return false;
-    it.attribute = enabled ? it.attribute & ~MIA_DISABLED : it.attribute | MIA_DISABLED;
-    return true;
-  };
-  for (res::MenuItem& top : b->menu.items) {
-    if (set(top)) return Repaint(bar);
-    for (res::MenuItem& it : top.submenu)
-      if (set(it)) return;
-  }
+  if (BarData* d = Bar(bar)) SetEnabled(d->menu.items, id, enabled);
 }
 
 namespace testing {

@@ -2,10 +2,12 @@
 // the lists, checked by the pels on screen and by what the window says it
 // shows.
 #include <algorithm>
+#include <functional>
 
 #include "fixture.h"
 #include "gpi/surface.h"
 #include "utf8/utf8.h"
+#include "win/core.h"
 #include "win/testing.h"
 
 namespace {
@@ -196,94 +198,6 @@ TEST_F(HelpWindowTest, TabHighlightsTheNextLinkAndEnterFollowsIt) {
   EXPECT_EQ(CurrentOf(instance).panel, 100);
   Key(driver::KeyBackspace);
   EXPECT_EQ(CurrentOf(instance).panel, 200);
-}
-
-// Black label pels in a box of a top-level window (y up): an enabled tool
-// button or menu row has them, a disabled one is drawn in grey.
-int BlackPels(HWND top, const RECTL& box) {
-  SWP swp;
-  WinQueryWindowPos(top, &swp);
-  int black = 0;
-  for (LONG x = box.xLeft + 3; x < box.xRight - 3; ++x)
-    for (LONG y = box.yBottom + 3; y < box.yTop - 3; ++y) black += driver::headless::Pixel(top, x, swp.cy - 1 - y) == 0;
-  return black;
-}
-
-// Back and Forward, on the tool bar and in the Go menu, are enabled exactly
-// when there is a place to go; following a link after Back drops what was
-// ahead, so Forward then has nowhere to go.
-TEST_F(HelpWindowTest, BackAndForwardAreEnabledOnlyWithAPlaceToGo) {
-  Display(200);
-  HWND top = help::testing::FrameOf(instance);
-  HWND bar = WinWindowFromID(top, FID_MENU);
-  ASSERT_NE(bar, 0u);
-  auto buttonEnabled = [&](int i) {
-    RECTL b;
-    EXPECT_TRUE(help::testing::ToolButton(instance, i, &b));
-    WinMapWindowPoints(help::testing::ClientOf(instance), top, reinterpret_cast<POINTL*>(&b), 2);
-    return BlackPels(top, b) > 0;
-  };
-  auto goMenuEnabled = [&](int row) {
-    RECTL item;
-    EXPECT_TRUE(win::testing::ItemRect(bar, 1, &item));  // Go
-    POINTL at{(item.xLeft + item.xRight) / 2, (item.yBottom + item.yTop) / 2};
-    WinMapWindowPoints(bar, top, &at, 1);
-    SWP swp;
-    WinQueryWindowPos(top, &swp);
-    driver::headless::PushButtonDown(top, at.x, swp.cy - 1 - at.y, 1);
-    driver::headless::PushButtonUp(top, at.x, swp.cy - 1 - at.y, 1);
-    Drain();
-    HWND pull = win::testing::OpenPullDown();
-    EXPECT_NE(pull, 0u);
-    RECTL r{};
-    EXPECT_TRUE(win::testing::ItemRect(pull, row, &r));
-    bool enabled = BlackPels(pull, r) > 0;
-    driver::headless::PushKeyDown(pull, driver::KeyEscape, 0);
-    driver::headless::PushKeyUp(pull, driver::KeyEscape, 0);
-    Key(driver::KeyEscape);
-    EXPECT_EQ(win::testing::OpenPullDown(), 0u);
-    return enabled;
-  };
-  auto expect = [&](USHORT panel, bool back, bool forward) {
-    EXPECT_EQ(CurrentOf(instance).panel, panel);
-    EXPECT_EQ(CurrentOf(instance).backSteps > 0, back);
-    EXPECT_EQ(CurrentOf(instance).forwardSteps > 0, forward);
-    EXPECT_EQ(buttonEnabled(0), back) << "Back button";
-    EXPECT_EQ(buttonEnabled(1), forward) << "Forward button";
-    EXPECT_EQ(goMenuEnabled(0), back) << "Go > Back";
-    EXPECT_EQ(goMenuEnabled(1), forward) << "Go > Forward";
-  };
-  {
-    SCOPED_TRACE("the first panel");
-    expect(200, false, false);
-  }
-  ClickLink(300);
-  {
-    SCOPED_TRACE("after a link");
-    expect(300, true, false);
-  }
-  ClickButton(0);
-  {
-    SCOPED_TRACE("after Back");
-    expect(200, false, true);
-  }
-  ClickLink(100);
-  {
-    SCOPED_TRACE("a new link after Back");
-    expect(100, true, false);
-  }
-  ClickButton(1);  // nothing ahead: stays
-  EXPECT_EQ(CurrentOf(instance).panel, 100);
-  Key(driver::KeyRight, driver::ModAlt);
-  EXPECT_EQ(CurrentOf(instance).panel, 100);
-  ClickButton(0);
-  {
-    SCOPED_TRACE("Back to where the link was followed");
-    expect(200, false, true);
-  }
-  ClickButton(1);
-  EXPECT_EQ(CurrentOf(instance).panel, 100);
-  EXPECT_TRUE(WinIsWindowVisible(top));  // Esc left the menu, not the window
 }
 
 // A panel with a link above and below a paragraph longer than the window.
@@ -503,6 +417,112 @@ TEST_F(HelpWindowTest, DestroyingTheInstanceTakesItsWindow) {
   EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPVOID), nullptr);  // no window any more
   instance = 0;
 }
+
+namespace {
+
+// "enabled" or "disabled" for the rows of the Go pull-down, as drawn:
+// black text or gray text.
+std::string GoMenuRows(HWND helpFrame) {
+  RECTL bar;
+  HWND menu = WinWindowFromID(helpFrame, FID_MENU);
+  EXPECT_TRUE(win::testing::ItemRect(menu, 1, &bar));
+  POINTL at{(bar.xLeft + bar.xRight) / 2, (bar.yBottom + bar.yTop) / 2};
+  WinMapWindowPoints(menu, helpFrame, &at, 1);
+  SWP swp;
+  WinQueryWindowPos(helpFrame, &swp);
+  driver::headless::PushButtonDown(helpFrame, at.x, swp.cy - 1 - at.y, 1);
+  driver::headless::PushButtonUp(helpFrame, at.x, swp.cy - 1 - at.y, 1);
+  QMSG m;
+  while (WinPeekMsg(0, &m, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(0, &m);
+  HWND pull = win::testing::OpenPullDown();
+  EXPECT_NE(pull, 0u);
+  WinQueryWindowPos(pull, &swp);
+  std::string rows;
+  for (ULONG i = 0; i < 2; ++i) {
+    RECTL r;
+    EXPECT_TRUE(win::testing::ItemRect(pull, i, &r));
+    int black = 0, gray = 0;
+    for (LONG x = r.xLeft; x < r.xRight; ++x)
+      for (LONG y = r.yBottom; y < r.yTop; ++y) {
+        uint32_t p = driver::headless::Pixel(pull, x, swp.cy - 1 - y);
+        black += p == 0x000000, gray += p == 0x808080;
+      }
+    rows += i ? " " : "";
+    rows += black > 10 && gray == 0 ? "enabled" : gray > 10 && black == 0 ? "disabled" : "unclear";
+  }
+  return rows;
+}
+
+TEST_F(HelpWindowTest, TheGoMenuOffersBackAndForwardExactlyAsTheButtons) {
+  Display(100);
+  HWND helpFrame = help::testing::FrameOf(instance);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    const char* rows;
+  } steps[] = {
+      {"first panel", [] {}, "disabled disabled"},
+      {"a link followed", [&] { ClickLink(200); }, "enabled disabled"},
+      {"back", [&] { ClickButton(0); }, "disabled enabled"},
+      {"forward", [&] { ClickButton(1); }, "enabled disabled"},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    EXPECT_EQ(GoMenuRows(helpFrame), s.rows) << s.step;
+    win::CloseMenus();
+    Drain();
+  }
+}
+
+// Black label pels in a tool button: an enabled one has them, a disabled
+// one is drawn in grey.
+int BlackPelsOfButton(HWND instance, int i) {
+  RECTL b;
+  EXPECT_TRUE(help::testing::ToolButton(instance, i, &b));
+  HWND top = help::testing::FrameOf(instance);
+  WinMapWindowPoints(help::testing::ClientOf(instance), top, reinterpret_cast<POINTL*>(&b), 2);
+  SWP swp;
+  WinQueryWindowPos(top, &swp);
+  int black = 0;
+  for (LONG x = b.xLeft + 3; x < b.xRight - 3; ++x)
+    for (LONG y = b.yBottom + 3; y < b.yTop - 3; ++y) black += driver::headless::Pixel(top, x, swp.cy - 1 - y) == 0;
+  return black;
+}
+
+// The Back and Forward buttons are drawn enabled exactly when there is a
+// place to go, and the Go menu with them; following a link after Back drops
+// what was ahead, so Forward then has nowhere to go.
+TEST_F(HelpWindowTest, BackAndForwardAreEnabledOnlyWithAPlaceToGo) {
+  Display(200);
+  HWND top = help::testing::FrameOf(instance);
+  auto expect = [&](const char* step, USHORT panel, bool back, bool forward) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(CurrentOf(instance).panel, panel);
+    EXPECT_EQ(CurrentOf(instance).backSteps > 0, back);
+    EXPECT_EQ(CurrentOf(instance).forwardSteps > 0, forward);
+    EXPECT_EQ(BlackPelsOfButton(instance, 0) > 0, back) << "Back button";
+    EXPECT_EQ(BlackPelsOfButton(instance, 1) > 0, forward) << "Forward button";
+    EXPECT_EQ(GoMenuRows(top), std::string(back ? "enabled" : "disabled") + (forward ? " enabled" : " disabled"));
+    win::CloseMenus();
+  };
+  expect("the first panel", 200, false, false);
+  ClickLink(300);
+  expect("after a link", 300, true, false);
+  ClickButton(0);
+  expect("after Back", 200, false, true);
+  ClickLink(100);
+  expect("a new link after Back", 100, true, false);
+  ClickButton(1);  // nothing ahead: stays
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  Key(driver::KeyRight, driver::ModAlt);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  ClickButton(0);
+  expect("Back to where the link was followed", 200, false, true);
+  ClickButton(1);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+}
+
+}  // namespace
 
 // Text beyond ASCII: typed characters reach the Search field whole, the
 // search matches without regard to case in any script it folds, and

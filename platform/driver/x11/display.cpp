@@ -96,6 +96,11 @@ bool Open(char* why, size_t cbWhy) {
   connection.visual = DefaultVisual(display, connection.screen);
   connection.depth = DefaultDepth(display, connection.screen);
   connection.takesWords = TakesOurWords(display, connection.visual, connection.depth);
+  if (!ChoosePels(why, cbWhy)) {
+    XCloseDisplay(display);
+    connection = Connection{};
+    return false;
+  }
   connection.screenW = DisplayWidth(display, connection.screen);
   connection.screenH = DisplayHeight(display, connection.screen);
   BellOnThisThread(true);

@@ -123,6 +123,12 @@ void ClientEvent(const XClientMessageEvent& c) {
     pending.push_back(Stamped(EventType::CloseRequest, id));
 }
 
+// Our own destroys forget the window first, so a window still known was
+// destroyed by someone else (a desktop tool, another client).
+void DestroyedEvent(const XDestroyWindowEvent& d) {
+  if (uint32_t id = IdOf(d.window)) pending.push_back(Stamped(EventType::Destroyed, id));
+}
+
 void Reparented(const XReparentEvent& r) {
   if (Native* w = Find(IdOf(r.window))) w->reparented = r.parent != X().root;
 }
@@ -153,6 +159,7 @@ void Translate(XEvent& e) {
     case FocusOut: FocusEvent(e.xfocus); break;
     case ConfigureNotify: ConfigureEvent(e.xconfigure); break;
     case ReparentNotify: Reparented(e.xreparent); break;
+    case DestroyNotify: DestroyedEvent(e.xdestroywindow); break;
     case ClientMessage: ClientEvent(e.xclient); break;
     case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); break;  // a new layout
     default:

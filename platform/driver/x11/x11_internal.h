@@ -4,12 +4,12 @@
 // wake-up alone (wakeup.h). Once the connection breaks, every entry turns
 // into its neutral form and no Xlib call is made again.
 //
-// The files: display.cpp (connection, errors, loss), windows.cpp (native
-// windows and their desktop properties), present.cpp (pels to the screen),
-// events.cpp (the wait and event translation), keys.cpp (keysyms and typed
-// characters), im.cpp (the input method), pointer.cpp
-// (cursors, grabs), bell.cpp, settings.cpp and xsettings.cpp (the desktop's
-// double-click time), x11.cpp (the table).
+// The files: display.cpp (connection, errors, loss), colors.cpp (pel
+// values), windows.cpp (native windows and their desktop properties),
+// present.cpp (pels to the screen), events.cpp (the wait and event
+// translation), keys.cpp (keysyms and typed characters), im.cpp (the input
+// method), pointer.cpp (cursors, grabs), bell.cpp, settings.cpp and
+// xsettings.cpp (the desktop's double-click time), x11.cpp (the table).
 //
 // driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
 #pragma once
@@ -80,6 +80,10 @@ struct Connection {
   int32_t screenW = 0, screenH = 0;  // kept for the shutdown after a loss
   bool shm = false;       // MIT-SHM usable (false on a remote display)
   bool takesWords = false;  // the server's pels are the core's 0x00RRGGBB words
+  bool looksUp = false;     // pels are colormap cells (an 8-bit server)
+  Colormap colormap = 0;
+  std::unordered_map<uint32_t, unsigned long> pelOfRgb;  // cells allocated so far
+  std::vector<XColor> cells;  // the colormap as read, once it was full
   bool lost = false;      // the connection broke
   bool lostTold = false;  // DisplayLost was delivered
   Atoms atoms{};
@@ -125,6 +129,13 @@ void DestroyAllWindows();
 // A ConfigureNotify for our window: the new rectangle when the desktop moved
 // or sized it, false when it is the echo of our own request.
 bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now);
+
+// colors.cpp
+// Picks how pels are made for the default visual; false, with why, for a
+// visual the driver cannot draw on.
+bool ChoosePels(char* why, size_t cbWhy);
+// The server's pel value for 0x00RRGGBB.
+unsigned long PelOf(uint32_t rgb);
 
 // present.cpp
 // True when the server's images of this depth hold 0x00RRGGBB words in the
