@@ -626,9 +626,16 @@ struct PrivateServer {
   }
 };
 
-// A pel read back from the server as 0x00RRGGBB, each channel widened from
-// the visual's bits.
-uint32_t RgbOf(unsigned long pel, const Visual* v) {
+// A pel read back from the server as 0x00RRGGBB: a colormap cell's colour
+// where the visual looks pels up (8 bits deep), else each channel widened
+// from the visual's bits.
+uint32_t RgbOf(Display* peer, unsigned long pel, const Visual* v) {
+  if (v->c_class == PseudoColor) {
+    XColor c{};
+    c.pixel = pel;
+    XQueryColor(peer, DefaultColormap(peer, DefaultScreen(peer)), &c);
+    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+  }
   auto channel = [pel](unsigned long mask) {
     int shift = __builtin_ctzl(mask);
     unsigned long max = mask >> shift;
@@ -650,7 +657,7 @@ bool Near(uint32_t got, uint32_t want) {
 // the ones presented whatever the server's depth and its pel format.
 TEST(X11DriverAlone, PelsKeepTheirColoursAtEveryDepth) {
   std::string shared = HaveDisplay() ? std::getenv("DISPLAY") : "";
-  for (int depth : {15, 16, 24}) {
+  for (int depth : {8, 15, 16, 24}) {
     SCOPED_TRACE(depth);
     PrivateServer server(depth, true);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
@@ -676,7 +683,7 @@ TEST(X11DriverAlone, PelsKeepTheirColoursAtEveryDepth) {
       int wrong = 0;
       for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-          uint32_t seen = RgbOf(XGetPixel(got, x, y), visual);
+          uint32_t seen = RgbOf(peer, XGetPixel(got, x, y), visual);
           if (!Near(seen, want(x, y)) && wrong++ == 0)
             ADD_FAILURE() << std::hex << "at " << x << "," << y << ": 0x" << seen << " for 0x" << want(x, y);
         }
