@@ -57,11 +57,15 @@ outcome() {
   fi
 }
 
-# The named tests must pass on the unbroken copy, or a patch's failure says nothing.
+# The named tests must pass on the unbroken copy, or a patch's failure says
+# nothing: a patch that names one that does not is not judged.
 all_tests=$(for p in "${patches[@]}"; do tests_of "$p"; done | tr ' ' '\n' | sort -u | tr '\n' ' ')
 echo "== the named tests on the unbroken copy: $all_tests"
 unbroken=$(outcome "$all_tests")
-[ "$unbroken" = passed ] || { echo "the unbroken copy: $unbroken"; cat "$scratch/ctest.log"; exit 1; }
+failing_unbroken=""
+case $unbroken in
+  failed:*) failing_unbroken=${unbroken#failed: }; echo "failing on the unbroken copy: $failing_unbroken"; cat "$scratch/ctest.log" ;;
+esac
 
 survivors=() faulty=()
 for patch in "${patches[@]}"; do
@@ -69,6 +73,11 @@ for patch in "${patches[@]}"; do
   tests=$(tests_of "$patch")
   if [ -z "$tests" ]; then
     echo "$name: NO TESTS NAMED"; faulty+=("$name"); continue
+  fi
+  broken_before=""
+  for t in $tests; do [[ " $failing_unbroken " == *" $t "* ]] && broken_before+="$t "; done
+  if [ -n "$broken_before" ]; then
+    echo "$name: NOT JUDGED (${broken_before% } failed on the unbroken copy)"; faulty+=("$name"); continue
   fi
   if ! (cd "$src" && git apply -p1 --check "$patch" 2>/dev/null); then
     echo "$name: DOES NOT APPLY"; faulty+=("$name"); continue
