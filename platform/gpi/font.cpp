@@ -48,6 +48,9 @@ struct Face {
 std::mutex fontMutex;
 std::unique_ptr<Face> current;
 std::optional<std::string> fileOverride;
+uint32_t resolution = 96;
+
+int32_t PixelSizeAt(uint32_t dpi) { return static_cast<int32_t>((kFontPixelSize * dpi + 48) / 96); }
 
 // DejaVu Sans where Debian installs it, which is what fontconfig answers
 // there: loading fontconfig's configuration takes longer than the rest of
@@ -71,7 +74,7 @@ void MeasureFace(Face* f) {
   f->info.ascent = static_cast<int32_t>(m.ascender >> 6);
   f->info.descent = static_cast<int32_t>(-(m.descender >> 6));
   f->info.height = f->info.ascent + f->info.descent;
-  f->info.emHeight = kFontPixelSize;
+  f->info.emHeight = PixelSizeAt(resolution);
   // The mean advance of the printable ASCII characters, from the advances
   // the font states: loading the glyphs to hint them would take longer than
   // the rest of the start-up's text (and gives the same mean).
@@ -100,7 +103,7 @@ std::unique_ptr<Face> OpenFace() {
   }
   if (FT_Init_FreeType(&f->library) != 0) return f;
   if (FT_New_Face(f->library, path.c_str(), index, &f->face) != 0 ||
-      FT_Set_Pixel_Sizes(f->face, 0, kFontPixelSize) != 0) {
+      FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(PixelSizeAt(resolution))) != 0) {
     if (f->face) FT_Done_Face(f->face);
     f->face = nullptr;
     return f;
@@ -138,7 +141,7 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 FT_Face OpenFallback(Face& f, const std::string& path, int index) {
   auto [it, added] = f.fallbacks.try_emplace(path, nullptr);
   if (added && (FT_New_Face(f.library, path.c_str(), index, &it->second) != 0 ||
-                FT_Set_Pixel_Sizes(it->second, 0, kFontPixelSize) != 0)) {
+                FT_Set_Pixel_Sizes(it->second, 0, FT_UInt(PixelSizeAt(resolution))) != 0)) {
     if (it->second) FT_Done_Face(it->second);
     it->second = nullptr;
   }
@@ -262,9 +265,9 @@ void FillFontMetrics(FONTMETRICS* fm) {
   fm->lXHeight = i.ascent / 2;
   fm->usWeightClass = 5;
   fm->usWidthClass = 5;
-  // A 96-pel-per-inch display: 12 pels are 9 points, in decipoints.
-  fm->sXDeviceRes = 96;
-  fm->sYDeviceRes = 96;
+  // 12 pels at 96 dpi are 9 points, in decipoints, at any resolution.
+  fm->sXDeviceRes = static_cast<SHORT>(resolution);
+  fm->sYDeviceRes = static_cast<SHORT>(resolution);
   fm->sNominalPointSize = static_cast<SHORT>(kFontPixelSize * 720 / 96);
   fm->sMinimumPointSize = fm->sNominalPointSize;
   fm->sMaximumPointSize = fm->sNominalPointSize;
@@ -278,6 +281,18 @@ void FillFontMetrics(FONTMETRICS* fm) {
   fm->lStrikeoutSize = 1;
   fm->lStrikeoutPosition = i.ascent / 3;
   if (f.face) FillFromFace(f, fm);
+}
+
+int32_t FontPixelSize() {
+  std::lock_guard lock(fontMutex);
+  return PixelSizeAt(resolution);
+}
+
+void SetFontResolution(uint32_t dpi) {
+  std::lock_guard lock(fontMutex);
+  if (dpi == 0 || dpi == resolution) return;
+  resolution = dpi;
+  current.reset();
 }
 
 namespace testing {

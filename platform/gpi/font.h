@@ -14,7 +14,14 @@
 
 namespace gpi {
 
+// At 96 dpi; the size in use follows the desktop's resolution.
 constexpr int32_t kFontPixelSize = 12;
+
+// The system font's size in pels per em at the resolution set last.
+int32_t FontPixelSize();
+// The desktop's resolution (96 at start). A change replaces the font, and
+// with it every glyph handed out.
+void SetFontResolution(uint32_t dpi);
 
 struct Glyph {
   int32_t width = 0, rows = 0;

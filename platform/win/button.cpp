@@ -28,7 +28,7 @@ struct ButtonData : WindowData {
   ULONG paintedState = 0;  // the USERBUTTON state of the last paint
 };
 
-constexpr LONG kMarkSize = 12;  // radio circle and check box square
+LONG MarkSize() { return Scaled(12); }  // radio circle and check box square
 
 ULONG KindOf(const Window* w) { return w->style & 0x0f; }
 bool IsPush(const Window* w) { return KindOf(w) == BS_PUSHBUTTON; }
@@ -151,7 +151,7 @@ void PaintPush(HPS hps, Window* w, RECTL r) {
 }
 
 RECTL MarkRect(RECTL r) {
-  LONG s = std::min<LONG>(kMarkSize, r.yTop - r.yBottom);
+  LONG s = std::min<LONG>(MarkSize(), r.yTop - r.yBottom);
   LONG y = r.yBottom + (r.yTop - r.yBottom - s) / 2;
   return RECTL{r.xLeft, y, r.xLeft + s, y + s};
 }
