@@ -191,8 +191,8 @@ uint32_t DesktopDpi();
 // A size in pels at 96 dpi as device pels at the desktop's resolution,
 // rounded; a size of one pel or more stays at least one.
 LONG Scaled(LONG pelsAt96);
-// The whole factor nearest the scale, at least 1, for pictures that must
-// stay sharp (the product bitmap).
+// The largest whole factor within the scale, at least 1, for pictures that
+// must stay sharp and never outgrow the room made for them (the product bitmap).
 LONG WholeScale();
 
 // ---- pointers (pointer.cpp)

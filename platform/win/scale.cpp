@@ -30,7 +30,7 @@ LONG Scaled(LONG pelsAt96) {
 }
 
 LONG WholeScale() {
-  LONG factor = static_cast<LONG>((dpi + kBaseDpi / 2) / kBaseDpi);
+  LONG factor = static_cast<LONG>(dpi / kBaseDpi);
   return factor < 1 ? 1 : factor;
 }
 
