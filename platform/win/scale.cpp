@@ -18,7 +18,7 @@ uint32_t dpi = kBaseDpi;
 
 void SetDesktopDpi(uint32_t desktopDpi) {
   dpi = desktopDpi ? desktopDpi : kBaseDpi;
-  gpi::SetFontResolution(dpi);
+  gpi::UseFontSize(Scaled(gpi::kFontPixelSize), static_cast<int32_t>(dpi));
 }
 
 uint32_t DesktopDpi() { return dpi; }

@@ -141,6 +141,7 @@ bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const
   StoreTitle(xid, title ? title : "");
   StorePlacement(n);
   DefineCursorOn(xid);
+  CreateInputContext(n);
   return true;
 }
 
@@ -149,6 +150,7 @@ void DestroyWindow(uint32_t id) {
   if (!w) return;
   // The image is the client's own memory, freed also after a loss.
   DropImage(*w);
+  DestroyInputContext(*w);
   if (Live()) {
     ReleasePopup(id);
     XDestroyWindow(X().display, w->xid);
