@@ -22,6 +22,8 @@ uint32_t DpiDefault() { return 96; }
 uint32_t CursorSizeDefault() { return 0; }
 bool CreateWindowDefault(uint32_t, int32_t, int32_t, int32_t, int32_t, const char*) { return true; }
 void WindowDefault(uint32_t) {}
+std::string ReadSelectionDefault(Selection) { return ""; }
+void WriteSelectionDefault(Selection, const char*) {}
 void SetWindowRectDefault(uint32_t, int32_t, int32_t, int32_t, int32_t) {}
 void ShowWindowDefault(uint32_t, bool) {}
 void SetOwnerDefault(uint32_t, uint32_t) {}
@@ -98,6 +100,8 @@ Driver DriverWithDefaults(Driver d) {
   Fill(d.set_owner, SetOwnerDefault);
   Fill(d.set_popup, WindowDefault);
   Fill(d.set_overlay, WindowDefault);
+  Fill(d.read_selection, ReadSelectionDefault);
+  Fill(d.write_selection, WriteSelectionDefault);
   return d;
 }
 
