@@ -8,6 +8,7 @@
 #include "help.h"
 #include "lodestat.h"
 #include "shell.h"
+#include "tooltip.h"
 
 ULONG redrawAll;
 ULONG cpuSampleReady;
@@ -33,6 +34,11 @@ MRESULT ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       PaintClient(hwnd);
       return 0;
     case WM_TIMER:
+      if (SHORT1FROMMP(mp1) == TIP_TIMER_ID) {
+        TooltipTimer();
+        return 0;
+      }
+      [[fallthrough]];
     case WM_TICK:
       if (!IsTick(mp1)) break;
       HandleTick(hwnd);
@@ -47,7 +53,13 @@ MRESULT ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
       return ClientMouseMove(hwnd, mp1);
     case WM_BUTTON1DOWN:
+      HideTooltip();
       return ClientButton1Down(hwnd, mp2);
+    case WM_BUTTON2DOWN:
+    case WM_BUTTON3DOWN:
+    case WM_CHAR:
+      HideTooltip();
+      break;
     case WM_BUTTON1UP:
       return ClientButton1Up(hwnd);
     case WM_BUTTON1DBLCLK:

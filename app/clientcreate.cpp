@@ -7,6 +7,7 @@
 #include "lodestat.h"
 #include "shell.h"
 #include "startup.h"
+#include "tooltip.h"
 
 HPS memoryPS;
 static HDC memoryDC;
@@ -23,6 +24,7 @@ static void OpenMemoryPS(void) {
 
 MRESULT CreateClient(HWND hwnd) {
   InitPointers();
+  RegisterTooltipClass();
   OpenMemoryPS();
   ResetBitmapHeader();
   cpuPane.xLeft = 0;

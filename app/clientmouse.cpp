@@ -7,6 +7,7 @@
 #include "profilekeys.h"
 #include "settings.h"
 #include "shell.h"
+#include "tooltip.h"
 
 #define DIVIDER_GRIP 3
 #define SNAP_HIGH 62258  // above 95 % the CPU pane disappears
@@ -24,11 +25,15 @@ void InitPointers(void) {
   pointerOverDivider = 0;
 }
 
-static void Hover(ULONG y) {
+static void Hover(ULONG x, ULONG y) {
   LONG distance = (LONG)y - (LONG)dividerY;
   BOOL over = distance >= -DIVIDER_GRIP && distance <= DIVIDER_GRIP;
   WinSetPointer(HWND_DESKTOP, over ? sizePointer : arrowPointer);
   pointerOverDivider = over ? 1 : 0;
+  if (over)
+    HideTooltip();
+  else
+    TooltipPointerMoved((LONG)x, (LONG)y);
 }
 
 ULONG SnapToEdges(ULONG percent) {
@@ -38,6 +43,7 @@ ULONG SnapToEdges(ULONG percent) {
 }
 
 static void Drag(HWND hwnd, ULONG y) {
+  HideTooltip();
   dividerY = y;
   RECTL client;
   WinQueryWindowRect(hwnd, &client);
@@ -55,7 +61,7 @@ MRESULT ClientMouseMove(HWND hwnd, MPARAM mp1) {
   if (draggingDivider)
     Drag(hwnd, y);
   else
-    Hover(y);
+    Hover(SHORT1FROMMP(mp1), y);
   return (MRESULT)TRUE;
 }
 

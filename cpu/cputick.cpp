@@ -3,11 +3,14 @@
 // the graph shows kept up to date without rescanning at every sample.
 #include "cputick.h"
 
+#include <ctime>
+
 #include "client.h"
 #include "sampler.h"
 #include "settings.h"
 
 LOADHISTORY LoadHistory;
+ULONGLONG sampleTakenAt[HISTORY_SIZE];
 ULONG peakLoad;
 double currentLoad;
 
@@ -67,6 +70,7 @@ void CpuTick(HWND hwndClient) {
   ULONG index = LoadHistory.historyIndex.load(std::memory_order_relaxed) % HISTORY_SIZE;
   UpdatePeak(index);
   LoadHistory.samples[index].store((ULONG)currentLoad, std::memory_order_relaxed);
+  sampleTakenAt[index] = (ULONGLONG)std::time(NULL);
   LoadHistory.historyIndex.store((index + 1) % HISTORY_SIZE, std::memory_order_relaxed);
   cpuSampleReady = 1;
   WinInvalidateRegion(hwndClient, NULLHANDLE, FALSE);

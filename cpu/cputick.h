@@ -15,6 +15,9 @@ typedef struct _LOADHISTORY {
 } LOADHISTORY;
 
 extern LOADHISTORY LoadHistory;
+// When each slot's sample was taken, in seconds since 1970; 0 for a sample
+// of an earlier run, which the profile brought back without its time.
+extern ULONGLONG sampleTakenAt[HISTORY_SIZE];
 extern ULONG peakLoad;
 extern double currentLoad;
 

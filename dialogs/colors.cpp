@@ -178,6 +178,8 @@ MRESULT ColorsDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_HELP:
       DisplayHelpPanel(PANEL_COLORS);
       return 0;
+    case WM_DESTROY:
+      return SettingsDestroyed(hwnd, mp1, mp2, &buttons);
     default:
       return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }

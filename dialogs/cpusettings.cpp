@@ -95,6 +95,8 @@ MRESULT CpuSettingsDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_HELP:
       DisplayHelpPanel(PANEL_CPUSETTINGS);
       return 0;
+    case WM_DESTROY:
+      return SettingsDestroyed(hwnd, mp1, mp2, &buttons);
     default:
       return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }

@@ -159,7 +159,7 @@ static void Save(HWND hwnd) {
   if (!found || size != sizeof(stored)) stored = defaultCpuDisplay;
   stored.showTitleBar = CpuDisplayOptions.showTitleBar;
   PrfWriteProfileData(profileHandle, PROFILE_APP, KEY_CPU_DISPLAY, &stored, sizeof(stored));
-  WinDismissDlg(hwnd, DDISP_SAVE);
+  SettingsDismiss(hwnd, DDISP_SAVE);
 }
 
 MRESULT DiskDisplayDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -183,6 +183,8 @@ MRESULT DiskDisplayDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_HELP:
       DisplayHelpPanel(PANEL_DISKDISPLAY);
       return 0;
+    case WM_DESTROY:
+      return SettingsDestroyed(hwnd, mp1, mp2, &buttons);
     default:
       return WinDefDlgProc(hwnd, msg, mp1, mp2);
   }

@@ -4,6 +4,10 @@
 // own identifier. Any other command (DID_CANCEL from Esc or the system
 // menu's Close included) is ignored, so only these buttons close a dialog.
 // A dialog whose Save does more does that first, then calls this.
+//
+// A dialog destroyed without one of its buttons (the program ends while it
+// is open, or its window is destroyed from outside) is cancelled: every
+// value it edited goes back, as its Cancel button would do.
 #pragma once
 #include <os2.h>
 
@@ -19,3 +23,8 @@ typedef struct _SETTINGSBUTTONS {
 
 // WM_COMMAND of a settings dialog; answers 0.
 MRESULT SettingsCommand(HWND hwnd, MPARAM mp1, const SETTINGSBUTTONS* buttons);
+// Closes the dialog with the button's identifier.
+void SettingsDismiss(HWND hwnd, USHORT id);
+// WM_DESTROY of a settings dialog: sends the dialog its Cancel when no
+// button closed it; then the message goes on to WinDefDlgProc.
+MRESULT SettingsDestroyed(HWND hwnd, MPARAM mp1, MPARAM mp2, const SETTINGSBUTTONS* buttons);

@@ -7,6 +7,8 @@ work=$(mktemp -d)
 # A scope of its own for the one-Lodestat rule, so a Lodestat already
 # running here does not turn the measured one away.
 export LODESTAT_PIPE_SCOPE=bench-${work##*/}
+# A glyph cache of the run's own, which the benchmarks empty or keep.
+export XDG_CACHE_HOME=$work/cache
 xvfb_number=$work/display
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$xvfb_number" >/dev/null 2>&1 &
 xvfb=$!

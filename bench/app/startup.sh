@@ -9,6 +9,9 @@
 # after, and the resident memory by mapping from the last run of each. The
 # proportional set size divides each shared page among the processes that
 # map it, so the program and its helper summed count the C library once.
+# Lodestat starts twice a turn: "cold" without a glyph cache (so it opens
+# FreeType and writes the cache as it ends), "warm" with the cache the
+# previous start left.
 # usage: bench/app/startup.sh BUILD_DIR [RUNS [OTHER_BUILD_DIR]]
 #   OTHER_BUILD_DIR: another build of Lodestat measured in the same turns
 #   (before and after a change).
@@ -55,19 +58,22 @@ first_run
 sleep 1; kill -TERM "$pid"; wait "$pid" || true
 
 other=${3:+$(cd "$3" && pwd)}
-labels=(lodestat xosview)
+labels=(lodestat-cold lodestat-warm xosview)
 if [ -n "$other" ]; then labels+=(lodestat-other); fi
 for label in "${labels[@]}"; do : >"$work/$label.runs"; done
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)${LODESTAT_BENCH_CPUS:+, on processors $LODESTAT_BENCH_CPUS}"
 for _ in $(seq "$runs"); do
-  run lodestat "$build/lodestat"
+  rm -rf "$XDG_CACHE_HOME"
+  run lodestat-cold "$build/lodestat"
+  run lodestat-warm "$build/lodestat"
   run xosview xosview 2>/dev/null
   if [ -n "$other" ]; then run lodestat-other "$other/lodestat"; fi
 done
+[ -n "$(ls -A "$XDG_CACHE_HOME/lodestat" 2>/dev/null)" ] || echo "warning: the cold starts left no glyph cache" >&2
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 for label in "${labels[@]}"; do report "$label"; done
 if [ -n "$other" ]; then echo "lodestat-other: $other/lodestat"; fi
-echo "lodestat resident memory by mapping:"
-smaps_by_mapping "$work/lodestat.smaps"
+echo "lodestat (warm) resident memory by mapping:"
+smaps_by_mapping "$work/lodestat-warm.smaps"
 echo "xosview resident memory by mapping:"
 smaps_by_mapping "$work/xosview.smaps" | head -n 16

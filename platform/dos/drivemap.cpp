@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 
+#include "dos/regularfile.h"
 #include "dos/testing.h"
 
 namespace dos {
@@ -76,17 +77,9 @@ Source& TheSource() {
 // Plain reads, not a stream: the first stream of a process sets up the C++
 // locale, and this runs before the first paint.
 std::string ReadFile(const char* path) {
+  constexpr size_t kMaxTable = 64 << 20;
   std::string text;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, size_t(n));
-  }
-  close(fd);
+  if (!ReadRegularFile(path, kMaxTable, &text)) text.clear();
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include <ctype.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
@@ -19,6 +20,7 @@
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -68,7 +70,8 @@ void LinkTo(const char* dir, const char* device, char* out, size_t size) {
 }
 
 struct Blkid {
-  decltype(&blkid_new_probe_from_filename) newProbeFromFilename;
+  decltype(&blkid_new_probe) newProbe;
+  decltype(&blkid_probe_set_device) setDevice;
   decltype(&blkid_probe_enable_superblocks) enableSuperblocks;
   decltype(&blkid_probe_set_superblocks_flags) setSuperblocksFlags;
   decltype(&blkid_do_safeprobe) doSafeprobe;
@@ -88,7 +91,8 @@ const Blkid* OpenBlkid() {
   static int state = 0;  // 0: not tried, 1: open, -1: missing
   if (state != 0) return state > 0 ? &blkid : nullptr;
   void* library = dlopen("libblkid.so.1", RTLD_LAZY | RTLD_LOCAL);
-  const bool bound = library && Bind(library, "blkid_new_probe_from_filename", &blkid.newProbeFromFilename) &&
+  const bool bound = library && Bind(library, "blkid_new_probe", &blkid.newProbe) &&
+                     Bind(library, "blkid_probe_set_device", &blkid.setDevice) &&
                      Bind(library, "blkid_probe_enable_superblocks", &blkid.enableSuperblocks) &&
                      Bind(library, "blkid_probe_set_superblocks_flags", &blkid.setSuperblocksFlags) &&
                      Bind(library, "blkid_do_safeprobe", &blkid.doSafeprobe) &&
@@ -98,13 +102,32 @@ const Blkid* OpenBlkid() {
   return bound ? &blkid : nullptr;
 }
 
+// The device opened without waiting and only when it is a block device:
+// the mount table names it, and what stands there now may be anything.
+int OpenBlockDevice(const char* device) {
+  int fd;
+  do fd = open(device, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISBLK(st.st_mode)) return fd;
+  close(fd);
+  return -1;
+}
+
 // False when the device may not be read (a normal user) or there is no
 // libblkid.
 bool ProbeWithBlkid(const char* device, Answer* answer) {
   const Blkid* b = OpenBlkid();
   if (b == nullptr) return false;
-  blkid_probe pr = b->newProbeFromFilename(device);
-  if (pr == nullptr) return false;
+  int fd = OpenBlockDevice(device);
+  if (fd < 0) return false;
+  blkid_probe pr = b->newProbe();
+  if (pr == nullptr || b->setDevice(pr, fd, 0, 0) != 0) {
+    if (pr != nullptr) b->freeProbe(pr);
+    close(fd);
+    return false;
+  }
   b->enableSuperblocks(pr, 1);
   b->setSuperblocksFlags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID);
   if (b->doSafeprobe(pr) == 0) {
@@ -113,6 +136,7 @@ bool ProbeWithBlkid(const char* device, Answer* answer) {
     if (b->lookupValue(pr, "UUID", &value, nullptr) == 0) Copy(answer->uuid, sizeof answer->uuid, value);
   }
   b->freeProbe(pr);
+  close(fd);
   return true;
 }
 

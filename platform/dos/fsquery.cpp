@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "dos/fsprobe.h"
@@ -18,6 +19,41 @@ constexpr ULONG kCurrentDrive = 3;  // C:, the file system of "/"
 constexpr size_t kLabelMax = 11;
 
 std::atomic<ULONG> flagsAtLastQuery{FERR_ENABLEHARDERR};
+
+// The figures of each drive's last answered allocation query, index 0 for A:.
+struct LastSpace {
+  std::mutex mutex;
+  DRIVESPACE space[26]{};
+  bool known[26]{};
+};
+LastSpace& TheLastSpace() {
+  static LastSpace last;
+  return last;
+}
+
+// A file system may state any counts; past 2^64 bytes they stop growing.
+uint64_t Bytes(uint64_t count, uint64_t unitBytes) {
+  uint64_t bytes = 0;
+  return __builtin_mul_overflow(count, unitBytes, &bytes) ? UINT64_MAX : bytes;
+}
+
+void RememberSpace(ULONG drive, const Probe& probe) {
+  if (drive < 1 || drive > 26) return;
+  uint64_t free = std::min(probe.bfree, probe.blocks);
+  uint64_t available = std::min(probe.bavail, free);
+  DRIVESPACE s{Bytes(probe.blocks, probe.unitBytes), Bytes(probe.blocks - free, probe.unitBytes),
+               Bytes(available, probe.unitBytes)};
+  LastSpace& last = TheLastSpace();
+  std::lock_guard lock(last.mutex);
+  last.space[drive - 1] = s;
+  last.known[drive - 1] = true;
+}
+
+void ForgetSpace() {
+  LastSpace& last = TheLastSpace();
+  std::lock_guard lock(last.mutex);
+  for (bool& known : last.known) known = false;
+}
 
 struct DfCount {
   uint64_t units, available;
@@ -134,6 +170,13 @@ APIRET FillAttach(ULONG drive, const MountEntry& mount, PFSQBUFFER2 out, PULONG 
   return NO_ERROR;
 }
 
+void CopyCut(const std::string& text, PSZ out, ULONG cb) {
+  if (out == nullptr || cb == 0) return;
+  size_t n = std::min<size_t>(text.size(), cb - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
 ULONG DriveFromName(PCSZ name) {
   if (name == nullptr || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0') return 0;
   return static_cast<ULONG>(std::toupper(static_cast<unsigned char>(name[0])) - 'A' + 1);
@@ -147,6 +190,7 @@ ULONG HardErrorFlagsAtLastQuery() { return flagsAtLastQuery.load(); }
 
 void UseSystemMounts() {
   ClearFsAnswers();
+  ForgetSpace();
   ResetMountSource();
 }
 
@@ -170,6 +214,7 @@ extern "C" APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULO
   Probe probe;
   if (APIRET rc = Query(disknum, infolevel == FSIL_VOLSER, &probe)) return rc;
   if (infolevel == FSIL_ALLOC) {
+    RememberSpace(disknum == 0 ? kCurrentDrive : disknum, probe);
     FSALLOCATE alloc = ScaleAllocation(probe);
     std::memcpy(pBuf, &alloc, std::min<size_t>(cbBuf, sizeof alloc));
   } else {
@@ -195,4 +240,26 @@ extern "C" APIRET DosQueryFSAttach(PCSZ pszDeviceName, ULONG ulOrdinal, ULONG ul
   // A floppy has a file system only while a medium is mounted.
   if (entry.floppy >= 0 && !LiveMount(entry, &mount)) return ERROR_NOT_READY;
   return FillAttach(drive, mount, pfsqb, pcbBuffLength);
+}
+
+extern "C" APIRET DosQueryDriveMount(ULONG disknum, PSZ pszMountPoint, ULONG cbMountPoint, PSZ pszFsType,
+                                     ULONG cbFsType) {
+  Drive entry;
+  if (!FindDrive(disknum, &entry)) return ERROR_INVALID_DRIVE;
+  MountEntry mount = entry.mount;
+  if (entry.floppy >= 0 && !LiveMount(entry, &mount)) return ERROR_NOT_READY;
+  CopyCut(mount.mountPoint, pszMountPoint, cbMountPoint);
+  CopyCut(mount.fsType, pszFsType, cbFsType);
+  return NO_ERROR;
+}
+
+extern "C" APIRET DosQueryDriveSpace(ULONG disknum, PDRIVESPACE pSpace) {
+  if (pSpace == nullptr) return ERROR_INVALID_PARAMETER;
+  if (disknum == 0) disknum = kCurrentDrive;
+  if (disknum > 26) return ERROR_INVALID_DRIVE;
+  LastSpace& last = TheLastSpace();
+  std::lock_guard lock(last.mutex);
+  if (!last.known[disknum - 1]) return ERROR_NOT_READY;
+  *pSpace = last.space[disknum - 1];
+  return NO_ERROR;
 }

@@ -93,6 +93,7 @@ Driver DriverWithDefaults(Driver d) {
   Fill(d.restore_window, WindowDefault);
   Fill(d.set_owner, SetOwnerDefault);
   Fill(d.set_popup, WindowDefault);
+  Fill(d.set_overlay, WindowDefault);
   return d;
 }
 

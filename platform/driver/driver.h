@@ -38,10 +38,11 @@ enum class EventType : uint8_t {
   MouseMove,     // x, y window-relative; buttons held
   ButtonDown,    // button 1 left, 2 right, 3 middle
   ButtonUp,
-  KeyDown,       // key: a Key value or a printable character; mods
+  KeyDown,       // key: a Key value, or a typed character (IsCharacter); mods; text its UTF-8
   KeyUp,
-  Text,          // text: UTF-8 of one typed character
+  Text,          // text: UTF-8 of one typed character (the core reads the KeyDown)
   CloseRequest,  // the desktop asks the window to close
+  Destroyed,     // someone else destroyed the native window
   Expose,        // the native window lost its pixels: present again
   FocusGained,
   FocusLost,
@@ -52,9 +53,13 @@ enum class EventType : uint8_t {
   DisplayLost,   // the connection to the display broke: told once, every later call does nothing
 };
 
+// A key event's key: one of these named keys, or the Unicode code point of
+// the character the user's keyboard layout types (Shift, Caps Lock, AltGr,
+// dead keys and the input method applied; under Ctrl the layout's
+// character without it). The named keys lie above every code point.
 enum Key : uint32_t {
   KeyNone = 0,
-  KeyEnter = 0x10000,
+  KeyEnter = 0x110000,
   KeyEscape,
   KeyTab,
   KeyBackspace,
@@ -73,7 +78,10 @@ enum Key : uint32_t {
   KeyAlt,
   KeyShift,
   KeyCtrl,
+  KeyInsert,
 };
+
+constexpr bool IsCharacter(uint32_t key) { return key != KeyNone && key < KeyEnter; }
 
 enum Mod : uint32_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 
@@ -140,6 +148,9 @@ struct Driver {
   // Makes a window that has not shown yet a pop-up (a pull-down menu): the
   // desktop neither frames nor moves it, and it holds the pointer while it shows.
   void (*set_popup)(uint32_t id);
+  // Makes a window that has not shown yet an overlay (a tooltip): the desktop
+  // neither frames, moves nor focuses it, and it never holds the pointer.
+  void (*set_overlay)(uint32_t id);
 };
 
 // Fills every empty entry of d with its neutral default.

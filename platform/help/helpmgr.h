@@ -34,18 +34,21 @@ struct Place {
   LONG scroll = 0;
 };
 
-// One block of a page as laid out: the library's blocks, or a made-up list
-// row with its indent level.
-struct PageBlock {
-  Block block;
+// One row of a made-up list (Contents, Index, Search results): one line,
+// one link to a panel, at an indent level.
+struct ListRow {
+  std::string text;
+  uint16_t panel = 0;
   int indent = 0;
-  bool row = false;  // a list row: no paragraph gap before it
 };
 
+// What a page shows: its title, the blocks of a panel (or the note above a
+// list), then the list's rows.
 struct Page {
   PageKind kind = PageKind::kPanel;
   std::string title;
-  std::vector<PageBlock> blocks;
+  std::vector<Block> blocks;
+  std::vector<ListRow> rows;
   std::string empty;  // shown when a made-up list has no rows
 };
 
@@ -66,15 +69,32 @@ struct Link {
   uint16_t target = 0;
   std::vector<RECTL> boxes;  // document coordinates: xLeft/xRight, yBottom = top of line, yTop = bottom
 };
+// A list's rows stand one below the other at a fixed pitch, so only the
+// rows near the view are laid out (runs and link boxes); every row has its
+// link, rows.firstLink + its number, whether laid out or not.
+struct ListRows {
+  LONG top = 0;    // the first row's top
+  LONG pitch = 0;  // from one row's top to the next
+  size_t count = 0;
+  size_t firstLink = 0;
+  size_t headRuns = 0;            // runs before the rows' runs
+  size_t laidFrom = 0, laidTo = 0;  // the rows laid out, [from, to)
+};
 struct Layout {
   std::vector<Run> runs;
   std::vector<Marker> markers;
   std::vector<Link> links;
+  ListRows rows;
   LONG height = 0;
   LONG width = 0;
 };
 LONG LineHeight();
 Layout LayOut(const Page& page, LONG width);
+// Lays out the rows that cross the document band [top, bottom), and drops
+// the others' runs and boxes; cheap when those rows are laid out already.
+void LayOutRows(const Page& page, Layout* layout, LONG top, LONG bottom);
+// The top and bottom of a link's lines, laid out or not; false for no link.
+bool LinkExtent(const Layout& layout, int link, LONG* top, LONG* bottom);
 
 // ---- pages (pages.cpp)
 Page PanelPage(const Panel& panel, PageKind kind);

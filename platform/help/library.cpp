@@ -137,16 +137,20 @@ ReadResult Index(const Bytes& b, const Header& h, Library* lib) {
   return ReadResult::kOk;
 }
 
+// Through a set of the panel numbers: a library of many panels with many
+// links and index entries resolves in time in proportion to its size.
 bool LinksResolve(const Library& lib) {
+  std::unordered_set<uint16_t> numbers;
+  for (const Panel& p : lib.panels) numbers.insert(p.number);
+  auto resolves = [&](uint16_t panel) { return numbers.count(panel) != 0; };
   for (const Panel& p : lib.panels) {
     for (const Block& block : p.blocks) {
       for (const Span& s : block.spans) {
-        if (s.link && !FindPanel(lib, s.link)) return false;
+        if (s.link && !resolves(s.link)) return false;
       }
     }
   }
-  return std::all_of(lib.index.begin(), lib.index.end(),
-                     [&](const IndexEntry& e) { return FindPanel(lib, e.panel) != nullptr; });
+  return std::all_of(lib.index.begin(), lib.index.end(), [&](const IndexEntry& e) { return resolves(e.panel); });
 }
 
 }  // namespace

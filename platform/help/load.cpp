@@ -1,11 +1,8 @@
 // Reading the help library found by search.cpp.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "dos/regularfile.h"
 #include "helpmgr.h"
 #include "library_format.h"
 
@@ -17,8 +14,10 @@ constexpr off_t kMaxLibrarySize = 16 << 20;
 
 }  // namespace
 
+// Opened anew at each read, each time refusing anything but a regular file:
+// a FIFO put in the library's place later must not hold the program.
 ReadResult CheckLibraryFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = dos::OpenRegularFile(path.c_str());
   if (fd < 0) return ReadResult::kTooShort;
   struct stat st;
   uint8_t header[format::kHeaderSize];
@@ -30,15 +29,10 @@ ReadResult CheckLibraryFile(const std::string& path) {
 }
 
 ReadResult ReadLibraryFile(const std::string& path, Library* library) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::kTooShort;
-  std::vector<uint8_t> bytes;
-  char buffer[16384];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > static_cast<size_t>(kMaxLibrarySize)) return ReadResult::kBadSize;
-  }
-  return ReadLibrary(bytes.data(), bytes.size(), library);
+  std::string bytes;
+  if (!dos::ReadRegularFile(path.c_str(), kMaxLibrarySize, &bytes))
+    return bytes.size() > static_cast<size_t>(kMaxLibrarySize) ? ReadResult::kBadSize : ReadResult::kTooShort;
+  return ReadLibrary(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), library);
 }
 
 bool EnsureLibrary(Instance* instance) {

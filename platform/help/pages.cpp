@@ -16,11 +16,7 @@ namespace f = format;
 
 std::string Lower(const std::string& s) { return utf8::Folded(s); }
 
-PageBlock Row(const std::string& text, uint16_t panel, int indent) {
-  return PageBlock{Block{f::kParagraph, {Span{text, false, panel}}}, indent, true};
-}
-
-PageBlock Note(const std::string& text) { return PageBlock{Block{f::kParagraph, {Span{text, false, 0}}}, 0, false}; }
+Block Note(const std::string& text) { return Block{f::kParagraph, {Span{text, false, 0}}}; }
 
 bool Holds(const Panel& panel, const std::string& word) {
   if (Lower(panel.title).find(word) != std::string::npos) return true;
@@ -36,43 +32,44 @@ bool Holds(const Panel& panel, const std::string& word) {
 }  // namespace
 
 Page PanelPage(const Panel& panel, PageKind kind) {
-  Page page{kind, panel.title, {}, {}};
-  for (const Block& b : panel.blocks) page.blocks.push_back(PageBlock{b, 0, false});
-  return page;
+  return Page{kind, panel.title, panel.blocks, {}, {}};
 }
 
 Page ContentsPage(const Library& library) {
-  Page page{PageKind::kContents, "Contents", {}, "This library has no panels."};
-  for (const Panel& p : library.panels) page.blocks.push_back(Row(p.title, p.number, p.level - 1));
+  Page page{PageKind::kContents, "Contents", {}, {}, "This library has no panels."};
+  page.rows.reserve(library.panels.size());
+  for (const Panel& p : library.panels) page.rows.push_back(ListRow{p.title, p.number, p.level - 1});
   return page;
 }
 
 Page IndexPage(const Library& library) {
-  std::vector<IndexEntry> entries = library.index;
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const IndexEntry& a, const IndexEntry& b) { return Lower(a.text) < Lower(b.text); });
-  Page page{PageKind::kIndex, "Index", {}, "This library has no index."};
-  for (const IndexEntry& e : entries) page.blocks.push_back(Row(e.text, e.panel, 0));
+  // Each entry lowered once, not at every comparison.
+  std::vector<std::pair<std::string, const IndexEntry*>> sorted;
+  sorted.reserve(library.index.size());
+  for (const IndexEntry& e : library.index) sorted.emplace_back(Lower(e.text), &e);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Page page{PageKind::kIndex, "Index", {}, {}, "This library has no index."};
+  page.rows.reserve(sorted.size());
+  for (const auto& [key, e] : sorted) page.rows.push_back(ListRow{e->text, e->panel, 0});
   return page;
 }
 
 Page SearchPage(const Library& library, const std::string& query) {
-  Page page{PageKind::kSearch, "Search", {}, "Type a word above: every panel that holds it is listed here."};
+  Page page{PageKind::kSearch, "Search", {}, {}, "Type a word above: every panel that holds it is listed here."};
   std::string word = Lower(query);
   while (!word.empty() && word.back() == ' ') word.pop_back();
   while (!word.empty() && word.front() == ' ') word.erase(0, 1);
   if (word.empty()) return page;
-  std::vector<PageBlock> rows;
   for (const Panel& p : library.panels) {
-    if (Holds(p, word)) rows.push_back(Row(p.title, p.number, 1));
+    if (Holds(p, word)) page.rows.push_back(ListRow{p.title, p.number, 1});
   }
-  if (rows.empty()) {
+  if (page.rows.empty()) {
     page.blocks.push_back(Note("No panel holds \"" + query + "\"."));
     return page;
   }
-  std::string count = rows.size() == 1 ? "1 panel holds" : std::to_string(rows.size()) + " panels hold";
+  size_t n = page.rows.size();
+  std::string count = n == 1 ? "1 panel holds" : std::to_string(n) + " panels hold";
   page.blocks.push_back(Note(count + " \"" + query + "\":"));
-  page.blocks.insert(page.blocks.end(), rows.begin(), rows.end());
   return page;
 }
 

@@ -10,6 +10,7 @@
 #include "view.h"
 #include "win/core.h"
 #include "win/frame.h"
+#include "win/menu.h"
 
 namespace help {
 namespace {
@@ -158,12 +159,20 @@ bool Navigate(Instance* in, const Place& place) {
   return true;
 }
 
+// The Go menu offers what the Back and Forward buttons offer.
+void ShowHistoryInMenu(const View& v) {
+  HWND bar = WinWindowFromID(v.frame, FID_MENU);
+  win::EnableMenuItem(bar, kCmdBack, !v.back.empty());
+  win::EnableMenuItem(bar, kCmdForward, !v.forward.empty());
+}
+
 void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
   if (from.empty()) return;
   Place target = from.back();
   from.pop_back();
   to.push_back(v.place);
   if (!Load(v, target)) to.pop_back();
+  ShowHistoryInMenu(v);
 }
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -219,17 +228,29 @@ View* ViewOf(HWND client) {
   return it == views.end() ? nullptr : it->second.get();
 }
 
+// A list's rows are laid out a view's height above and below the view, so
+// a step of scrolling seldom lays out again and a long list costs no more
+// than a short one.
+void EnsureRows(View& v) {
+  RECTL page = PageRect(v);
+  LONG view = std::max<LONG>(page.yTop - page.yBottom, 1);
+  LayOutRows(v.page, &v.layout, v.place.scroll - view, v.place.scroll + 2 * view);
+}
+
 void EnsureLayout(View& v) {
   LONG width = TextWidthOfPage(v);
-  if (width == v.layoutWidth) return;
-  v.layout = LayOut(v.page, width);
-  v.layoutWidth = width;
+  if (width != v.layoutWidth) {
+    v.layout = LayOut(v.page, width);
+    v.layoutWidth = width;
+  }
+  EnsureRows(v);
 }
 
 void ScrollTo(View& v, LONG scroll) {
   LONG s = std::clamp<LONG>(scroll, 0, MaxScroll(v));
   if (s == v.place.scroll) return;
   v.place.scroll = s;
+  EnsureRows(v);
   WinInvalidateRect(v.client, nullptr, FALSE);
 }
 
@@ -242,6 +263,7 @@ void Go(View& v, const Place& place) {
     return;
   }
   v.forward.clear();
+  ShowHistoryInMenu(v);
 }
 
 bool Follow(View& v, int link) {
@@ -272,10 +294,10 @@ void SetQuery(View& v, const std::string& query) {
 }
 
 void RevealLink(View& v, int link) {
-  if (link < 0 || link >= static_cast<int>(v.layout.links.size()) || v.layout.links[link].boxes.empty()) return;
+  LONG top = 0, bottom = 0;
+  if (!LinkExtent(v.layout, link, &top, &bottom)) return;
   RECTL page = PageRect(v);
   LONG view = page.yTop - page.yBottom - 2 * Margin();
-  LONG top = v.layout.links[link].boxes.front().yBottom, bottom = v.layout.links[link].boxes.back().yTop;
   if (top < v.place.scroll) ScrollTo(v, top);
   else if (bottom > v.place.scroll + view) ScrollTo(v, bottom - view);
 }

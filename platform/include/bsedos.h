@@ -180,6 +180,23 @@ typedef struct _FSQBUFFER2 {
 APIRET DosQueryFSAttach(PCSZ pszDeviceName, ULONG ulOrdinal, ULONG ulFSAInfoLevel, PFSQBUFFER2 pfsqb,
                         PULONG pcbBuffLength);
 
+// Linux: the directory a drive letter stands for and its file system type,
+// as the mount table names them ("/home", "ext4"); touches no file system.
+// ERROR_NOT_READY for a floppy drive without a medium; a text that does not
+// fit is cut and ends with its zero.
+APIRET DosQueryDriveMount(ULONG disknum, PSZ pszMountPoint, ULONG cbMountPoint, PSZ pszFsType, ULONG cbFsType);
+
+// Linux: what the last allocation query of a drive (DosQueryFSInfo with
+// FSIL_ALLOC) found, in bytes, as df counts it: the size, what is used, what
+// an ordinary user may still write. Touches no file system; ERROR_NOT_READY
+// while no such query has answered.
+typedef struct _DRIVESPACE {
+  ULONGLONG cbSize;
+  ULONGLONG cbUsed;
+  ULONGLONG cbAvailable;
+} DRIVESPACE, *PDRIVESPACE;
+APIRET DosQueryDriveSpace(ULONG disknum, PDRIVESPACE pSpace);
+
 // Hard-error pop-ups do not exist on Linux; the switch is kept and remembered.
 #define FERR_DISABLEHARDERR 0x0
 #define FERR_ENABLEHARDERR 0x1

@@ -8,6 +8,7 @@
 #include "core.h"
 #include "dos/fshelper.h"
 #include "frame.h"
+#include "gpi/font.h"
 
 namespace win {
 namespace {
@@ -97,6 +98,8 @@ HAB WinInitialize(ULONG flOptions) {
 
 BOOL WinTerminate(HAB hab) {
   if (!S().open) return SetErrorFor(PMERR_INVALID_HAB), FALSE;
+  // The glyphs this run rendered, for the next start.
+  gpi::SaveGlyphCache();
   CloseMenus();
   DestroyAllWindows();
   RestoreSignalHandlers();

@@ -118,8 +118,9 @@ ULONG WinProcessDlg(HWND hwndDlg) {
       break;
     }
   }
-  // The session ends under an open dialog: it counts as cancelled.
-  ULONG result = quit ? DID_CANCEL : (d ? d->result : DID_ERROR);
+  // The session ends under an open dialog, or the dialog is destroyed from
+  // outside: either counts as cancelled.
+  ULONG result = quit || !d ? DID_CANCEL : d->result;
   if (disabled) WinEnableWindow(disabled, TRUE);
   if (Find(hwndDlg)) WinShowWindow(hwndDlg, FALSE);
   if (Find(previous) && previous != hwndDlg) Activate(previous);

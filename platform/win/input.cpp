@@ -2,11 +2,14 @@
 // pointer or to the capture, in that window's coordinates (y up); a second
 // press within the double-click time and distance arrives as DBLCLK instead
 // of DOWN. Keys go to the focus window as WM_CHAR; F1 is posted as WM_HELP.
-// Typed text events are not used: WM_CHAR carries the key's character.
-#include <cctype>
+// A typed character's WM_CHAR carries its Unicode code point as the
+// character, exactly as the driver gives it from the keyboard layout; a
+// character beyond the 16 bits of WM_CHAR is not delivered. Typed text
+// events are not used: the key events carry the characters.
 #include <cstdlib>
 
 #include "core.h"
+#include "dialog.h"
 #include "menu.h"
 
 namespace win {
@@ -52,7 +55,7 @@ constexpr KeyRow kKeys[] = {
     {driver::KeyEnd, VK_END, 0},             {driver::KeyPageUp, VK_PAGEUP, 0}, {driver::KeyPageDown, VK_PAGEDOWN, 0},
     {driver::KeySpace, VK_SPACE, ' '},       {driver::KeyDelete, VK_DELETE, 0}, {driver::KeyF1, VK_F1, 0},
     {driver::KeyF10, VK_F10, 0},             {driver::KeyAlt, VK_ALT, 0},      {driver::KeyShift, VK_SHIFT, 0},
-    {driver::KeyCtrl, VK_CTRL, 0},
+    {driver::KeyCtrl, VK_CTRL, 0},           {driver::KeyInsert, VK_INSERT, 0},
 };
 
 USHORT KcOfMods(uint32_t mods) {
@@ -140,10 +143,9 @@ void KeyEvent(const driver::Event& e) {
     if (row.key == e.key) vk = row.vk, ch = row.ch;
   }
   if (e.key == driver::KeyTab && (e.mods & driver::ModShift)) vk = VK_BACKTAB;
-  // A character key's WM_CHAR carries its Unicode code point.
-  if (e.key < 0x10000) {
+  if (driver::IsCharacter(e.key)) {
+    if (e.key > 0xFFFF) return;
     ch = static_cast<USHORT>(e.key);
-    if ((e.mods & driver::ModShift) && std::isalpha(ch)) ch = static_cast<USHORT>(std::toupper(ch));
   }
   if (vk == VK_F1 && !up) {
     PostInput(target, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
@@ -163,6 +165,18 @@ void CloseRequest(HWND hwnd) {
   }
   HWND target = CommandTarget(hwnd);
   if (target) WinPostMsg(target, WM_CLOSE, MPVOID, MPVOID);
+}
+
+// A dialog whose native window is gone ends as cancelled; any other
+// window is asked to close, as by the desktop.
+void NativeDestroyed(HWND hwnd) {
+  if (DialogOf(hwnd)) {
+    WinDestroyWindow(hwnd);
+    // Its modal loop sees the dialog gone at its next message: one now.
+    WinPostMsg(NULLHANDLE, WM_NULL, MPVOID, MPVOID);
+    return;
+  }
+  CloseRequest(hwnd);
 }
 
 void SessionEnds() {
@@ -205,6 +219,9 @@ void HandleDriverEvent(const driver::Event& e) {
       break;
     case T::CloseRequest:
       CloseRequest(e.window);
+      break;
+    case T::Destroyed:
+      if (IsTopLevel(top)) NativeDestroyed(e.window);
       break;
     case T::Quit:
       SessionEnds();

@@ -186,6 +186,13 @@ void OpenBarItem(HWND bar, int i, bool keyboard) {
   OpenPull(item.submenu, o.x + r.xLeft, o.y, r.xRight - r.xLeft, keyboard);
 }
 
+void SetEnabled(std::vector<res::MenuItem>& items, USHORT id, bool enabled) {
+  for (res::MenuItem& it : items) {
+    if (it.id == id) it.attribute = enabled ? it.attribute & ~MIA_DISABLED : it.attribute | MIA_DISABLED;
+    SetEnabled(it.submenu, id, enabled);
+  }
+}
+
 void EnterBarKeyboard(HWND bar) {
   Begin(bar, false);
   SetBarHot(bar, 0);
@@ -414,7 +421,8 @@ bool MenuKey(const driver::Event& e) {
     if (e.key == driver::KeyAlt && LoneAltReleased()) CloseMenus();
     return true;
   }
-  char letter = e.key < 0x10000 ? static_cast<char>(std::tolower(static_cast<int>(e.key & 0xff))) : 0;
+  // Mnemonics are ASCII letters.
+  char letter = e.key < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(e.key))) : 0;
   if (e.key == driver::KeyF10) return CloseMenus(), true;
   if (!mm.system && (e.key == driver::KeyLeft || e.key == driver::KeyRight)) {
     BarSideways(e.key == driver::KeyRight ? 1 : -1);
@@ -520,6 +528,10 @@ bool MenuItemRectOf(HWND hwnd, ULONG index, RECTL* r) {
   if (BarData* b = Bar(hwnd); b && index < b->menu.items.size()) return *r = BarItemRect(hwnd, index), true;
   if (PullData* p = Pull(hwnd); p && index < p->items.size()) return *r = RowRect(hwnd, index), true;
   return false;
+}
+
+void EnableMenuItem(HWND bar, USHORT id, bool enabled) {
+  if (BarData* d = Bar(bar)) SetEnabled(d->menu.items, id, enabled);
 }
 
 namespace testing {

@@ -353,7 +353,11 @@ MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     default:
       break;
   }
-  if (!(fl & KC_CHAR) || ch < ' ' || ch > 0x7e) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+  if (!(fl & KC_CHAR) || ch < ' ') return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+  if (ch > 0x7e) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    return MRFROMLONG(TRUE);
+  }
   Type(hwnd, static_cast<char>(ch));
   return MRFROMLONG(TRUE);
 }

@@ -164,7 +164,12 @@ void EnsureNative(Window* w) {
   w->native = D().create_window(w->hwnd, o.x, ScreenHeight() - o.y - cy, cx, cy, w->text.c_str());
   if (!w->native) return;
   if (!w->icon.empty()) D().set_icon(w->hwnd, w->icon.data(), w->iconW, w->iconH);
-  if (w->proc == PullDownProc) D().set_popup(w->hwnd);
+  // Only frames are windows of the desktop; any other top-level window
+  // (a tooltip) floats above them and never takes the keyboard.
+  if (w->proc == PullDownProc)
+    D().set_popup(w->hwnd);
+  else if (!IsFrame(w))
+    D().set_overlay(w->hwnd);
   if (HWND owner = NativeOwnerOf(w)) D().set_owner(w->hwnd, owner);
 }
 

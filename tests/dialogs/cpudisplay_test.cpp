@@ -1,7 +1,8 @@
 // The Processor Display Settings dialog: its deferred loading, the scale
 // group's words, the user-defined load at its limits, the CPU pane redrawn
 // while the dialog is open, Cancel restoring every word and the user load
-// (and the frame with the title-bar flag), Save's 36 bytes.
+// (and the frame with the title-bar flag), Save's 36 bytes, and an end
+// with the dialog open taken as its Cancel.
 #include <cstring>
 #include <string>
 
@@ -265,6 +266,50 @@ TEST_F(CpuDisplay, SaveStoresATitleBarHiddenByADoubleClick) {
   ULONG size = sizeof stored;
   ASSERT_TRUE(Stored("cpu display options", &stored, &size));
   EXPECT_TRUE(Same(stored, expected));
+}
+
+}  // namespace
+
+namespace {
+
+// The program ending, or the dialog's window destroyed by someone else,
+// while the dialog is open: as its Cancel, so the exit stores the user load
+// the dialog found, and the frame takes input again.
+TEST_F(CpuDisplay, AnEndWithTheDialogOpenIsItsCancel) {
+  const struct {
+    const char* name;
+    std::function<void(HWND)> end;
+  } cases[] = {
+      {"the program ends", [](HWND) { WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID); }},
+      {"the window is destroyed from outside",
+       [](HWND dlg) {
+         driver::Event gone;
+         gone.type = driver::EventType::Destroyed;
+         gone.window = dlg;
+         driver::headless::Push(gone);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CpuDisplayOptions = kDefaults;
+    userLoadUnit = 640;
+    HWND dialog = NULLHANDLE;
+    // The command after the steps is one the dialog ignores.
+    Open(
+        [&](HWND dlg) {
+          dialog = dlg;
+          Send(dlg, PDISP_INTERVAL, SPBM_SETCURRENTVALUE, 60);
+          Send(dlg, PDISP_USERLOAD, SPBM_SETCURRENTVALUE, 3);
+          ASSERT_EQ(userLoadUnit, PercentToLoadUnit(3));
+          c.end(dlg);
+        },
+        DID_CANCEL);
+    EXPECT_EQ(userLoadUnit, 640u);
+    EXPECT_TRUE(Same(CpuDisplayOptions, kDefaults));
+    EXPECT_FALSE(WinIsWindow(anchorBlock, dialog));
+    EXPECT_TRUE(WinIsWindowEnabled(frameWindow));
+    RunUntilIdle();
+  }
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ struct KeyCase {
   const char* xdotool;
   uint32_t key;
   uint32_t mods;
-  const char* text;  // the Text event that follows, "" for none
+  const char* text;  // the key event's UTF-8, "" for a named key
 };
 const KeyCase keyCases[] = {
     {"Tab", KeyTab, 0, ""},
@@ -352,7 +352,7 @@ const KeyCase keyCases[] = {
     {"Down", KeyDown, 0, ""},
     {"Return", KeyEnter, 0, ""},
     {"Escape", KeyEscape, 0, ""},
-    {"space", KeySpace, 0, " "},
+    {"space", KeySpace, 0, ""},
     {"F1", KeyF1, 0, ""},
     {"Prior", KeyPageUp, 0, ""},
     {"Next", KeyPageDown, 0, ""},
@@ -360,14 +360,25 @@ const KeyCase keyCases[] = {
     {"End", KeyEnd, 0, ""},
     {"BackSpace", KeyBackspace, 0, ""},
     {"Delete", KeyDelete, 0, ""},
+    {"Insert", KeyInsert, 0, ""},
     {"5", '5', 0, "5"},
     {"a", 'a', 0, "a"},
-    {"shift+a", 'a', ModShift, "A"},
-    {"ctrl+a", 'a', ModCtrl, ""},
-    {"alt+s", 's', ModAlt, ""},
+    {"shift+a", 'A', ModShift, "A"},
+    {"shift+1", '!', ModShift, "!"},
+    {"ctrl+v", 'v', ModCtrl, "v"},
+    {"alt+s", 's', ModAlt, "s"},
 };
 
-TEST_F(X11Driver, KeysArriveAsKeysAndTypedText) {
+// The key presses xdotool made, without the modifier keys themselves.
+std::vector<Event> KeyDowns(const std::vector<Event>& events) {
+  std::vector<Event> downs;
+  for (const Event& e : events) {
+    if (e.type == EventType::KeyDown && e.key != KeyShift && e.key != KeyCtrl && e.key != KeyAlt) downs.push_back(e);
+  }
+  return downs;
+}
+
+TEST_F(X11Driver, KeysArriveAsNamedKeysOrTypedCharacters) {
   ::Window w = Shown(4, 200, 150, "keys");
   ASSERT_NE(w, 0u);
   d.raise_window(4);
@@ -375,22 +386,48 @@ TEST_F(X11Driver, KeysArriveAsKeysAndTypedText) {
   std::string command = "xdotool key --delay 5";
   for (const KeyCase& k : keyCases) command += std::string(" ") + k.xdotool;
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::vector<Event> downs, texts;
-  for (const Event& e : Pump(600)) {
-    EXPECT_EQ(e.window == 4 || e.window == 0, true);
-    // Modifier keys themselves are keys too; the cases list the others.
-    if (e.type == EventType::KeyDown && e.key != KeyShift && e.key != KeyCtrl && e.key != KeyAlt) downs.push_back(e);
-    if (e.type == EventType::Text) texts.push_back(e);
-  }
+  std::vector<Event> downs = KeyDowns(Pump(600));
   ASSERT_EQ(downs.size(), std::size(keyCases));
-  std::string typed, wanted;
   for (size_t i = 0; i < downs.size(); ++i) {
+    EXPECT_EQ(downs[i].window, 4u) << keyCases[i].xdotool;
     EXPECT_EQ(downs[i].key, keyCases[i].key) << keyCases[i].xdotool;
     EXPECT_EQ(downs[i].mods, keyCases[i].mods) << keyCases[i].xdotool;
-    wanted += keyCases[i].text;
+    EXPECT_STREQ(downs[i].text, keyCases[i].text) << keyCases[i].xdotool;
   }
-  for (const Event& t : texts) typed += t.text;
-  EXPECT_EQ(typed, wanted);
+}
+
+// The characters follow the server's layout: Shift, Caps Lock, AltGr, and
+// a dead key composed with the next one by the input method.
+TEST_F(X11Driver, TypedCharactersAreTheLayouts) {
+  if (std::system("command -v setxkbmap >/dev/null") != 0) GTEST_SKIP() << "needs setxkbmap";
+  struct {
+    const char* layout;
+    const char* xdotool;
+    const char* typed;
+  } cases[] = {
+      {"us", "shift+1 shift+2 shift+3 shift+9 shift+0 shift+semicolon shift+slash shift+5 shift+equal", "!@#():?%+"},
+      {"us", "Caps_Lock a shift+b Caps_Lock c", "Abc"},
+      {"de", "shift+7 shift+8 shift+ssharp ISO_Level3_Shift+q ISO_Level3_Shift+e", "/(?@\u20ac"},
+      {"de", "udiaeresis shift+odiaeresis", "\u00fc\u00d6"},
+      {"de", "dead_acute e dead_circumflex a", "\u00e9\u00e2"},
+  };
+  ::Window w = Shown(5, 200, 150, "layouts");
+  ASSERT_NE(w, 0u);
+  for (const auto& c : cases) {
+    ASSERT_EQ(std::system((std::string("setxkbmap ") + c.layout).c_str()), 0);
+    d.close();
+    char why[256] = {};
+    ASSERT_TRUE(d.open(why, sizeof why)) << why;  // the keymap as a client starting now finds it
+    w = Shown(5, 200, 150, "layouts");
+    d.raise_window(5);
+    Pump(100);
+    ASSERT_EQ(std::system((std::string("xdotool key --delay 5 ") + c.xdotool).c_str()), 0);
+    std::string typed;
+    for (const Event& e : KeyDowns(Pump(400)))
+      if (IsCharacter(e.key)) typed += e.text;
+    EXPECT_EQ(typed, c.typed) << c.layout << ": " << c.xdotool;
+  }
+  std::system("setxkbmap us");
 }
 
 TEST_F(X11Driver, PointerInputArrivesWindowRelative) {

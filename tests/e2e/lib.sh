@@ -11,6 +11,8 @@ work=$(mktemp -d)
 # that runs side by side on one machine, and a Lodestat of the user's, never
 # meet.
 export LODESTAT_PIPE_SCOPE=e2e-${work##*/}
+# A glyph cache of the test's own: each test starts without one.
+export XDG_CACHE_HOME=$work/cache
 lodestat_pid=""
 cleanup() {
   [ -n "$lodestat_pid" ] && kill -9 "$lodestat_pid" 2>/dev/null || true

@@ -25,6 +25,7 @@ inputs() {
 max_len() {
   case $1 in
     help_library) echo "${MAX_LEN:-24576}" ;;
+    glyph_cache) echo "${MAX_LEN:-4096}" ;;
     *) echo "${MAX_LEN:-1024}" ;;
   esac
 }

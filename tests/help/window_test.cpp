@@ -2,10 +2,13 @@
 // the lists, checked by the pels on screen and by what the window says it
 // shows.
 #include <algorithm>
+#include <functional>
 
 #include "fixture.h"
 #include "gpi/surface.h"
 #include "utf8/utf8.h"
+#include "win/core.h"
+#include "win/testing.h"
 
 namespace {
 
@@ -351,6 +354,64 @@ TEST_F(HelpWindowTest, DestroyingTheInstanceTakesItsWindow) {
   EXPECT_EQ(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPVOID), nullptr);  // no window any more
   instance = 0;
 }
+
+namespace {
+
+// "enabled" or "disabled" for the rows of the Go pull-down, as drawn:
+// black text or gray text.
+std::string GoMenuRows(HWND helpFrame) {
+  RECTL bar;
+  HWND menu = WinWindowFromID(helpFrame, FID_MENU);
+  EXPECT_TRUE(win::testing::ItemRect(menu, 1, &bar));
+  POINTL at{(bar.xLeft + bar.xRight) / 2, (bar.yBottom + bar.yTop) / 2};
+  WinMapWindowPoints(menu, helpFrame, &at, 1);
+  SWP swp;
+  WinQueryWindowPos(helpFrame, &swp);
+  driver::headless::PushButtonDown(helpFrame, at.x, swp.cy - 1 - at.y, 1);
+  driver::headless::PushButtonUp(helpFrame, at.x, swp.cy - 1 - at.y, 1);
+  QMSG m;
+  while (WinPeekMsg(0, &m, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(0, &m);
+  HWND pull = win::testing::OpenPullDown();
+  EXPECT_NE(pull, 0u);
+  WinQueryWindowPos(pull, &swp);
+  std::string rows;
+  for (ULONG i = 0; i < 2; ++i) {
+    RECTL r;
+    EXPECT_TRUE(win::testing::ItemRect(pull, i, &r));
+    int black = 0, gray = 0;
+    for (LONG x = r.xLeft; x < r.xRight; ++x)
+      for (LONG y = r.yBottom; y < r.yTop; ++y) {
+        uint32_t p = driver::headless::Pixel(pull, x, swp.cy - 1 - y);
+        black += p == 0x000000, gray += p == 0x808080;
+      }
+    rows += i ? " " : "";
+    rows += black > 10 && gray == 0 ? "enabled" : gray > 10 && black == 0 ? "disabled" : "unclear";
+  }
+  return rows;
+}
+
+TEST_F(HelpWindowTest, TheGoMenuOffersBackAndForwardExactlyAsTheButtons) {
+  Display(100);
+  HWND helpFrame = help::testing::FrameOf(instance);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    const char* rows;
+  } steps[] = {
+      {"first panel", [] {}, "disabled disabled"},
+      {"a link followed", [&] { ClickLink(200); }, "enabled disabled"},
+      {"back", [&] { ClickButton(0); }, "disabled enabled"},
+      {"forward", [&] { ClickButton(1); }, "enabled disabled"},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    EXPECT_EQ(GoMenuRows(helpFrame), s.rows) << s.step;
+    win::CloseMenus();
+    Drain();
+  }
+}
+
+}  // namespace
 
 // Text beyond ASCII: typed characters reach the Search field whole, the
 // search matches without regard to case in any script it folds, and

@@ -7,6 +7,7 @@
 
 #include "dos/testing.h"
 #include "fixture.h"
+#include "support/keymap.h"
 
 namespace wintest {
 namespace {
@@ -302,6 +303,65 @@ TEST_F(Core, KeysGoToTheFocusAndF1BecomesHelp) {
       {WM_CHAR, kPosted, KC_CHAR | KC_SCANCODE | (1u << 16), 'a'},
       {WM_CHAR, kPosted, KC_CHAR | KC_VIRTUALKEY | KC_SCANCODE | (1u << 16), MAKEULONG('\r', VK_NEWLINE)},
       {WM_HELP, kPosted, 0, MAKEULONG(CMDSRC_ACCELERATOR, FALSE)},
+      kEnd,
+  };
+  EXPECT_TRUE(SequenceIs(SeenBy(client), want));
+}
+
+// What the user types arrives as the layout's characters: Shift applied once
+// (by the layout, not again by the core), Caps Lock on letters only, AltGr
+// as no Alt, a dead key composed with the next one, non-ASCII as its code
+// point; the virtual keys stay as they are.
+TEST_F(Core, CharactersArriveAsTheKeyboardLayoutTypesThem) {
+  using keymap::Keyboard;
+  struct Row {
+    const char* name;
+    const keymap::Layout& layout;
+    std::vector<const char*> keys;  // XKB key names, or "shift", "altgr", "caps" (held from there on)
+    std::u16string chars;
+    bool shifted;  // KC_SHIFT on every character
+  };
+  const Row rows[] = {
+      {"us shifted digits", keymap::Us(), {"shift", "AE01", "AE02", "AE03", "AE09", "AC10", "AB10", "AE05"}, u"!@#(:?%", true},
+      {"us Caps Lock", keymap::Us(), {"caps", "AC01", "AE01", "shift", "AC01"}, u"A1a", false},
+      {"de shifted", keymap::De(), {"shift", "AE07", "AE08", "AE11"}, u"/(?", true},
+      {"de AltGr", keymap::De(), {"altgr", "AD01", "AE07", "AD03"}, u"@{\u20ac", false},
+      {"de umlaut and sharp s", keymap::De(), {"AD11", "AE11"}, u"\u00fc\u00df", false},
+      {"de dead keys", keymap::De(), {"AE12", "AD03", "TLDE", "AC01"}, u"\u00e9\u00e2", false},
+  };
+  HWND client = 0;
+  HWND frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER, &client);
+  Drain();
+  for (const Row& row : rows) {
+    ClearSeen();
+    Keyboard keyboard(row.layout, frame);
+    for (const char* k : row.keys) {
+      std::string key = k;
+      if (key == "shift") keyboard.Shift(true);
+      else if (key == "altgr") keyboard.AltGr(true);
+      else if (key == "caps") keyboard.CapsLock();
+      else ASSERT_TRUE(keyboard.Press(k)) << row.name << " " << k;
+    }
+    Drain();
+    std::u16string chars;
+    for (const Seen& s : SeenBy(client)) {
+      if (s.msg != WM_CHAR || (SHORT1FROMMP(MPARAM(s.mp1)) & KC_KEYUP)) continue;
+      USHORT flags = SHORT1FROMMP(MPARAM(s.mp1));
+      EXPECT_TRUE(flags & KC_CHAR) << row.name;
+      EXPECT_FALSE(flags & (KC_ALT | KC_CTRL | KC_VIRTUALKEY)) << row.name;
+      if (row.shifted) EXPECT_TRUE(flags & KC_SHIFT) << row.name;
+      chars += char16_t(SHORT1FROMMP(MPARAM(s.mp2)));
+    }
+    EXPECT_EQ(chars, row.chars) << row.name;
+  }
+  ClearSeen();
+  for (uint32_t k : {uint32_t(driver::KeyLeft), uint32_t(driver::KeyHome), uint32_t(driver::KeyInsert)})
+    driver::headless::PushKeyDown(frame, k, driver::ModShift);
+  Drain();
+  const Step want[] = {
+      {WM_CHAR, kPosted, KC_SHIFT | KC_VIRTUALKEY | KC_SCANCODE | (1u << 16), MAKEULONG(0, VK_LEFT)},
+      {WM_CHAR, kPosted, KC_SHIFT | KC_VIRTUALKEY | KC_SCANCODE | (1u << 16), MAKEULONG(0, VK_HOME)},
+      {WM_CHAR, kPosted, KC_SHIFT | KC_VIRTUALKEY | KC_SCANCODE | (1u << 16), MAKEULONG(0, VK_INSERT)},
       kEnd,
   };
   EXPECT_TRUE(SequenceIs(SeenBy(client), want));

@@ -54,6 +54,29 @@ TEST_F(Native, PullDownsArePopUpsOfTheFrame) {
   EXPECT_FALSE(hl::Window(frame).popup);
 }
 
+MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+
+// A top-level window that is not a frame (a tooltip) floats: an overlay,
+// neither a pop-up that holds the pointer nor a window the desktop focuses;
+// showing it, even on top, leaves the active window and the focus alone.
+TEST_F(Native, TopLevelWindowsThatAreNotFramesAreOverlays) {
+  ASSERT_TRUE(WinRegisterClass(0, "Tip", PlainProc, 0, 0));
+  HWND tip = WinCreateWindow(HWND_DESKTOP, "Tip", "", 0, 20, 20, 60, 20, client, HWND_TOP, 0, nullptr, nullptr);
+  ASSERT_NE(tip, 0u);
+  WinSetActiveWindow(HWND_DESKTOP, frame);
+  Drain();
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  uint32_t raises = hl::Window(frame).raises;
+  WinSetWindowPos(tip, HWND_TOP, 30, 30, 60, 20, SWP_MOVE | SWP_SHOW | SWP_ZORDER);
+  Drain();
+  EXPECT_TRUE(hl::Window(tip).overlay);
+  EXPECT_FALSE(hl::Window(tip).popup);
+  EXPECT_FALSE(hl::Window(frame).overlay);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus);
+  EXPECT_EQ(hl::Window(frame).raises, raises);
+}
+
 // Focus events come late: after the program activated the second frame, the
 // window manager still reports the focus passing through the first. Each is
 // followed, but none is answered with a request to raise and focus, which

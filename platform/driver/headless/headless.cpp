@@ -158,6 +158,12 @@ void SetPopup(uint32_t id) {
   if (NativeWindow* win = Find(s, id)) win->popup = true;
 }
 
+void SetOverlay(uint32_t id) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  if (NativeWindow* win = Find(s, id)) win->overlay = true;
+}
+
 void SetTitle(uint32_t id, const char* title) {
   State& s = TheState();
   Lock lock(s.mu);
@@ -343,6 +349,7 @@ const Driver headlessDriver = {
     .restore_window = headless::RestoreWindow,
     .set_owner = headless::SetOwner,
     .set_popup = headless::SetPopup,
+    .set_overlay = headless::SetOverlay,
 };
 
 }  // namespace driver

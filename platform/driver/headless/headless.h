@@ -57,6 +57,7 @@ struct WindowInfo {
   uint32_t raises = 0;  // raise_window calls
   uint32_t owner = 0;   // as set_owner gave it
   bool popup = false;   // set_popup was called
+  bool overlay = false;  // set_overlay was called
 };
 WindowInfo Window(uint32_t id);
 std::vector<uint32_t> Icon(uint32_t id);  // 0xAARRGGBB as given

@@ -25,6 +25,7 @@ struct NativeWindow {
   uint32_t raises = 0;
   uint32_t owner = 0;
   bool popup = false;
+  bool overlay = false;
   std::vector<uint32_t> pels;  // w * h
 
   void Resize(int32_t newW, int32_t newH);  // keeps the overlapping pels

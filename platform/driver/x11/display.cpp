@@ -96,6 +96,11 @@ bool Open(char* why, size_t cbWhy) {
   connection.visual = DefaultVisual(display, connection.screen);
   connection.depth = DefaultDepth(display, connection.screen);
   connection.takesWords = TakesOurWords(display, connection.visual, connection.depth);
+  if (!ChoosePels(why, cbWhy)) {
+    XCloseDisplay(display);
+    connection = Connection{};
+    return false;
+  }
   connection.screenW = DisplayWidth(display, connection.screen);
   connection.screenH = DisplayHeight(display, connection.screen);
   BellOnThisThread(true);
@@ -103,6 +108,7 @@ bool Open(char* why, size_t cbWhy) {
   connection.shm = XShmQueryExtension(display);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
+  OpenInputMethod();
   return true;
 }
 
@@ -111,6 +117,7 @@ void Close() {
   BellOnThisThread(false);
   if (Live()) {
     DestroyAllWindows();
+    CloseInputMethod();
     FreeCursors();
     XCloseDisplay(connection.display);
   }

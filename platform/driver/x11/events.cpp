@@ -4,6 +4,7 @@
 // as DisplayLost; after it the wait only sleeps and wakes.
 #include <poll.h>
 
+#include <cstring>
 #include <deque>
 
 #include "driver/wakeup.h"
@@ -14,7 +15,7 @@ namespace {
 
 // At namespace scope, so it exists before any signal handler can ring it.
 Wakeup wakeup;
-// A key press yields KeyDown and then Text; one X event may give several.
+// One X event may give several: a composed text is one KeyDown per character.
 std::deque<Event> pending;
 
 // X numbers left 1, middle 2, right 3; ours left 1, right 2, middle 3.
@@ -76,21 +77,16 @@ void ButtonEvent(const XButtonEvent& b) {
 void KeyEvent(XKeyEvent& k) {
   uint32_t id = IdOf(k.window);
   if (!id) return;
-  char latin[8] = "";
-  KeySym typed = 0;
-  int length = XLookupString(&k, latin, sizeof latin - 1, &typed, nullptr);
-  uint32_t key = KeyOf(&k, &typed);
   bool down = k.type == KeyPress;
-  if (key != KeyNone) {
+  KeySym sym = 0;
+  std::string typed = LookUpTyped(k, &sym);
+  for (const KeyPart& part : KeysOf(sym, typed, k.state, down)) {
     Event e = Stamped(down ? EventType::KeyDown : EventType::KeyUp, id);
-    e.key = key;
+    e.key = part.key;
     e.mods = ModsOf(k.state);
+    std::memcpy(e.text, part.text, sizeof e.text);
     pending.push_back(e);
   }
-  if (!down || (k.state & (ControlMask | Mod1Mask))) return;
-  Event text = Stamped(EventType::Text, id);
-  TextOf(typed, latin, length, text.text);
-  if (text.text[0]) pending.push_back(text);
 }
 
 void ConfigureEvent(const XConfigureEvent& c) {
@@ -115,13 +111,22 @@ void FocusEvent(const XFocusChangeEvent& f) {
   // Grabs and focus moving inside the window are not the window's focus changing.
   if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior || f.detail == NotifyPointer)
     return;
-  if (uint32_t id = IdOf(f.window)) pending.push_back(Stamped(f.type == FocusIn ? EventType::FocusGained : EventType::FocusLost, id));
+  uint32_t id = IdOf(f.window);
+  if (!id) return;
+  FocusInputContext(id, f.type == FocusIn);
+  pending.push_back(Stamped(f.type == FocusIn ? EventType::FocusGained : EventType::FocusLost, id));
 }
 
 void ClientEvent(const XClientMessageEvent& c) {
   uint32_t id = IdOf(c.window);
   if (id && c.message_type == X().atoms.wmProtocols && Atom(c.data.l[0]) == X().atoms.wmDelete)
     pending.push_back(Stamped(EventType::CloseRequest, id));
+}
+
+// Our own destroys forget the window first, so a window still known was
+// destroyed by someone else (a desktop tool, another client).
+void DestroyedEvent(const XDestroyWindowEvent& d) {
+  if (uint32_t id = IdOf(d.window)) pending.push_back(Stamped(EventType::Destroyed, id));
 }
 
 void Reparented(const XReparentEvent& r) {
@@ -154,7 +159,9 @@ void Translate(XEvent& e) {
     case FocusOut: FocusEvent(e.xfocus); break;
     case ConfigureNotify: ConfigureEvent(e.xconfigure); break;
     case ReparentNotify: Reparented(e.xreparent); break;
+    case DestroyNotify: DestroyedEvent(e.xdestroywindow); break;
     case ClientMessage: ClientEvent(e.xclient); break;
+    case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); break;  // a new layout
     default:
       if (e.type == ShmCompletionType()) ShmCompleted(e);
       break;
@@ -175,7 +182,7 @@ bool TakeReady(Event* event) {
   while (pending.empty() && Live() && XPending(X().display)) {
     XEvent e;
     XNextEvent(X().display, &e);
-    Translate(e);
+    if (!FilteredByInputMethod(e)) Translate(e);
   }
   if (TakePending(event)) return true;
   if (X().lost && !X().lostTold) {

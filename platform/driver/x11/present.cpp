@@ -85,19 +85,6 @@ void AwaitShm(Native& n) {
   n.shmHeld = true;
 }
 
-// A pel value in the visual's format for 0x00RRGGBB.
-unsigned long PelOf(uint32_t rgb) {
-  auto channel = [](uint32_t value8, unsigned long mask) {
-    if (!mask) return 0ul;
-    int shift = __builtin_ctzl(mask);
-    unsigned long max = mask >> shift;
-    return ((value8 * max + 127) / 255) << shift;
-  };
-  const Visual* v = X().visual;
-  return channel((rgb >> 16) & 0xFF, v->red_mask) | channel((rgb >> 8) & 0xFF, v->green_mask) |
-         channel(rgb & 0xFF, v->blue_mask);
-}
-
 // Puts the rectangle (dx, dy, dw, dh) of the pels into the image at (ix, iy).
 void CopyRows(XImage* image, Pels pixels, int32_t pitch, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t ix,
               int32_t iy) {

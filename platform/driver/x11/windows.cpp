@@ -102,7 +102,7 @@ void ForgetRequests(Native& w) {
 // The owner's native window, once both exist.
 void ApplyOwner(Native& w) {
   Native* owner = w.owner ? Find(w.owner) : nullptr;
-  if (owner && !w.popup)
+  if (owner && !w.popup && !w.overlay)
     XSetTransientForHint(X().display, w.xid, owner->xid);
   else
     XDeleteProperty(X().display, w.xid, XA_WM_TRANSIENT_FOR);
@@ -141,6 +141,7 @@ bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const
   StoreTitle(xid, title ? title : "");
   StorePlacement(n);
   DefineCursorOn(xid);
+  CreateInputContext(n);
   return true;
 }
 
@@ -149,6 +150,7 @@ void DestroyWindow(uint32_t id) {
   if (!w) return;
   // The image is the client's own memory, freed also after a loss.
   DropImage(*w);
+  DestroyInputContext(*w);
   if (Live()) {
     ReleasePopup(id);
     XDestroyWindow(X().display, w->xid);
@@ -193,7 +195,7 @@ void RaiseWindow(uint32_t id) {
   Native* w = Find(id);
   if (!w || !Live()) return;
   XRaiseWindow(X().display, w->xid);
-  if (!w->mapped) return;
+  if (!w->mapped || w->overlay) return;
   if (!w->popup) AskToActivate(*w);
   // Without a window manager nobody else gives the keyboard.
   XSetInputFocus(X().display, w->xid, RevertToParent, CurrentTime);
@@ -222,14 +224,29 @@ void SetOwner(uint32_t id, uint32_t ownerId) {
   if (w->mapped) ApplyOwner(*w);
 }
 
+namespace {
+
+void BypassDesktop(const Native& w) {
+  XSetWindowAttributes attrs{};
+  attrs.override_redirect = True;
+  attrs.save_under = True;
+  XChangeWindowAttributes(X().display, w.xid, CWOverrideRedirect | CWSaveUnder, &attrs);
+}
+
+}  // namespace
+
 void SetPopup(uint32_t id) {
   Native* w = Find(id);
   if (!w || !Live() || w->mapped) return;
   w->popup = true;
-  XSetWindowAttributes attrs{};
-  attrs.override_redirect = True;
-  attrs.save_under = True;
-  XChangeWindowAttributes(X().display, w->xid, CWOverrideRedirect | CWSaveUnder, &attrs);
+  BypassDesktop(*w);
+}
+
+void SetOverlay(uint32_t id) {
+  Native* w = Find(id);
+  if (!w || !Live() || w->mapped) return;
+  w->overlay = true;
+  BypassDesktop(*w);
 }
 
 void MinimizeWindow(uint32_t id) {

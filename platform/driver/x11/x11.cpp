@@ -28,6 +28,7 @@ const Driver x11Driver = {
     .restore_window = x11::RestoreWindow,
     .set_owner = x11::SetOwner,
     .set_popup = x11::SetPopup,
+    .set_overlay = x11::SetOverlay,
 };
 
 }  // namespace driver

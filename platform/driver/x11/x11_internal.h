@@ -4,11 +4,12 @@
 // wake-up alone (wakeup.h). Once the connection breaks, every entry turns
 // into its neutral form and no Xlib call is made again.
 //
-// The files: display.cpp (connection, errors, loss), windows.cpp (native
-// windows and their desktop properties), present.cpp (pels to the screen),
-// events.cpp (the wait and event translation), keys.cpp (keysyms), pointer.cpp
-// (cursors, grabs), bell.cpp, settings.cpp and xsettings.cpp (the desktop's
-// double-click time), x11.cpp (the table).
+// The files: display.cpp (connection, errors, loss), colors.cpp (pel
+// values), windows.cpp (native windows and their desktop properties),
+// present.cpp (pels to the screen), events.cpp (the wait and event
+// translation), keys.cpp (keysyms and typed characters), im.cpp (the input
+// method), pointer.cpp (cursors, grabs), bell.cpp, settings.cpp and
+// xsettings.cpp (the desktop's double-click time), x11.cpp (the table).
 //
 // driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
 #pragma once
@@ -29,7 +30,9 @@ constexpr EventType kExposeEvent = EventType::Expose;
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace driver::x11 {
 
@@ -51,6 +54,7 @@ struct Native {
   bool mapped = false;
   bool reparented = false;  // inside a window manager's frame
   bool popup = false;
+  bool overlay = false;  // a tooltip: override-redirect, never focused, no grab
   uint32_t owner = 0;
   // The image the window presents from: in shared memory when shm is set.
   XImage* image = nullptr;
@@ -59,6 +63,7 @@ struct Native {
   bool shmHeld = false;  // the server has read it; its pages are still ours
   int32_t dueW = 0, dueH = 0;    // the segment to make when the program next waits; 0: none
   unsigned long wholeSerial = 0;  // the request that last presented the whole window
+  XIC ic = nullptr;               // its input context; null without an input method
 };
 
 struct Atoms {
@@ -75,6 +80,10 @@ struct Connection {
   int32_t screenW = 0, screenH = 0;  // kept for the shutdown after a loss
   bool shm = false;       // MIT-SHM usable (false on a remote display)
   bool takesWords = false;  // the server's pels are the core's 0x00RRGGBB words
+  bool looksUp = false;     // pels are colormap cells (an 8-bit server)
+  Colormap colormap = 0;
+  std::unordered_map<uint32_t, unsigned long> pelOfRgb;  // cells allocated so far
+  std::vector<XColor> cells;  // the colormap as read, once it was full
   bool lost = false;      // the connection broke
   bool lostTold = false;  // DisplayLost was delivered
   Atoms atoms{};
@@ -83,6 +92,7 @@ struct Connection {
   uint32_t pointerWindow = 0;  // our window the pointer was last reported on
   uint32_t popupGrab = 0;      // the pop-up holding the pointer grab
   bool captured = false;
+  XIM im = nullptr;  // the input method; null when none opens
 };
 
 Connection& X();
@@ -112,12 +122,20 @@ void SetTitle(uint32_t id, const char* title);
 void SetIcon(uint32_t id, const uint32_t* argb, int32_t w, int32_t h);
 void SetOwner(uint32_t id, uint32_t ownerId);
 void SetPopup(uint32_t id);
+void SetOverlay(uint32_t id);
 void MinimizeWindow(uint32_t id);
 void RestoreWindow(uint32_t id);
 void DestroyAllWindows();
 // A ConfigureNotify for our window: the new rectangle when the desktop moved
 // or sized it, false when it is the echo of our own request.
 bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now);
+
+// colors.cpp
+// Picks how pels are made for the default visual; false, with why, for a
+// visual the driver cannot draw on.
+bool ChoosePels(char* why, size_t cbWhy);
+// The server's pel value for 0x00RRGGBB.
+unsigned long PelOf(uint32_t rgb);
 
 // present.cpp
 // True when the server's images of this depth hold 0x00RRGGBB words in the
@@ -141,12 +159,29 @@ void RouseWaiter();  // wakes the wait without a Wake event (work for the UI thr
 void ForgetPendingEvents();
 
 // keys.cpp
-// Our key for a key event: a named key, a printable ASCII character (the
-// unshifted one, as on the key cap), or KeyNone.
-uint32_t KeyOf(XKeyEvent* e, KeySym* typed);
-// The UTF-8 text a key press types (empty for none); text holds 8 bytes.
-void TextOf(KeySym typed, const char* latin, int latinLength, char* text);
+// One driver key of a key event: a named key, or a typed character's code
+// point with its UTF-8.
+struct KeyPart {
+  uint32_t key;
+  char text[8];
+};
+// The keys of a press or release: the keysym the lookup chose and the text
+// it typed (UTF-8; empty where the keysym alone says it), in the event's
+// modifier state.
+std::vector<KeyPart> KeysOf(KeySym sym, const std::string& typed, unsigned state, bool down);
 uint32_t ModsOf(unsigned state);
+
+// im.cpp
+void OpenInputMethod();
+void CloseInputMethod();
+void CreateInputContext(Native& w);
+void DestroyInputContext(Native& w);
+void FocusInputContext(uint32_t id, bool in);
+// True when the input method took the event (a key of a sequence not yet complete).
+bool FilteredByInputMethod(XEvent& e);
+// The keysym and the UTF-8 text of a key event, through the window's input
+// context for a press where it has one.
+std::string LookUpTyped(XKeyEvent& k, KeySym* sym);
 
 // pointer.cpp
 void SetCursor(Cursor cursor);
