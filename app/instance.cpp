@@ -1,15 +1,24 @@
-// One Lodestat per machine, through the pipe "\PIPE\LODESTAT": whoever makes
-// it is the one that runs. A later start sends the name of its display; when
-// it is the running one's, that brings its frame to the front (restored if
-// it was minimized) and answers 1, else 0. The running one looks for such a
-// request at every timer second, so the main thread never waits for one.
+// Two pipes. "\PIPE\USER\LODESTAT\<display>" is the user's own: whoever
+// makes it is the Lodestat of that user and display. A later start sends the
+// name of its display; when it is the running one's, that brings its frame
+// to the front (restored if it was minimized) and answers 1, else 0. The
+// running one looks for such a request at every timer second, so the main
+// thread never waits for one. The platform serves a pipe only to processes
+// of its own user, both ways.
+//
+// "\PIPE\LODESTAT\COUNTING" is the machine's: it is only held, never
+// talked to. Its holder counts idle time.
 #include "instance.h"
 
 #include <string.h>
 
+#include "sampler.h"
+#include "settings.h"
 #include "shell.h"
+#include "systemcounters.h"
 
-#define INSTANCE_PIPE "\\PIPE\\LODESTAT"
+#define INSTANCE_PIPE_PREFIX "\\PIPE\\USER\\LODESTAT\\"
+#define COUNTING_PIPE "\\PIPE\\LODESTAT\\COUNTING"
 #define DISPLAY_NAME_SIZE 128
 // A running Lodestat answers within a timer second, or two while it
 // calibrates at a first start.
@@ -22,11 +31,28 @@ typedef struct _LATERSTART {
 } LATERSTART;
 
 static HPIPE instancePipe;
+static HPIPE countingPipe;
+static BOOL countingRefused;
+
+static void InstancePipeName(PSZ name, ULONG size) {
+  CHAR display[DISPLAY_NAME_SIZE] = "";
+  WinQueryDisplayName(anchorBlock, sizeof display, display);
+  strncpy(name, INSTANCE_PIPE_PREFIX, size - 1);
+  name[size - 1] = '\0';
+  strncat(name, display, size - 1 - strlen(name));
+}
+
+static APIRET CreatePipe(PCSZ name, HPIPE* pipe) {
+  return DosCreateNPipe(name, pipe, NP_ACCESS_DUPLEX | NP_NOINHERIT,
+                        NP_NOWAIT | NP_TYPE_MESSAGE | NP_READMODE_MESSAGE | 1, sizeof(ULONG), sizeof(LATERSTART),
+                        REQUEST_WAIT_MS);
+}
 
 BOOL ClaimInstance(void) {
-  APIRET result = DosCreateNPipe(INSTANCE_PIPE, &instancePipe, NP_ACCESS_DUPLEX | NP_NOINHERIT,
-                                 NP_NOWAIT | NP_TYPE_MESSAGE | NP_READMODE_MESSAGE | 1, sizeof(ULONG),
-                                 sizeof(LATERSTART), REQUEST_WAIT_MS);
+  CHAR name[sizeof INSTANCE_PIPE_PREFIX + DISPLAY_NAME_SIZE];
+  InstancePipeName(name, sizeof name);
+  APIRET result = CreatePipe(name, &instancePipe);
+  if (result != NO_ERROR) instancePipe = NULLHANDLE;
   return result != ERROR_PIPE_BUSY;
 }
 
@@ -39,9 +65,12 @@ void DeferToRunningInstance(void) {
   LATERSTART request;
   memset(&request, 0, sizeof request);
   WinQueryDisplayName(anchorBlock, sizeof request.displayName, request.displayName);
+  CHAR name[sizeof INSTANCE_PIPE_PREFIX + DISPLAY_NAME_SIZE];
+  InstancePipeName(name, sizeof name);
   ULONG broughtForward = 0, answered = 0;
-  DosCallNPipe(INSTANCE_PIPE, &request, sizeof request, &broughtForward, sizeof broughtForward, &answered,
-               ANSWER_WAIT_MS);
+  APIRET result =
+      DosCallNPipe(name, &request, sizeof request, &broughtForward, sizeof broughtForward, &answered, ANSWER_WAIT_MS);
+  if (result == ERROR_ACCESS_DENIED) return;
   if (answered == sizeof broughtForward && broughtForward == 1)
     SayOnStderr("lodestat: Lodestat is already running; its window is brought to the front\n");
   else
@@ -79,3 +108,35 @@ void AnswerLaterStart(void) {
   DosWrite(instancePipe, &broughtForward, sizeof broughtForward, &sent);
   DosDisConnectNPipe(instancePipe);
 }
+
+// A claim that cannot be made for any reason but another holding it counts
+// as held: the program counts unchecked, as it runs unchecked without its
+// instance pipe.
+static BOOL ClaimCounting(void) {
+  if (countingPipe != NULLHANDLE) return TRUE;
+  HPIPE pipe;
+  APIRET result = CreatePipe(COUNTING_PIPE, &pipe);
+  if (result == NO_ERROR) countingPipe = pipe;
+  return result != ERROR_PIPE_BUSY;
+}
+
+static void ReleaseCounting(void) {
+  if (countingPipe == NULLHANDLE) return;
+  DosClose(countingPipe);
+  countingPipe = NULLHANDLE;
+}
+
+void ApplyLoadSource(void) {
+  BOOL counting = loadSourceSetting == LOAD_SOURCE_IDLE_COUNTING && !countingRefused;
+  if (counting && !ClaimCounting()) {
+    countingRefused = TRUE;
+    counting = FALSE;
+    SayOnStderr(
+        "lodestat: another Lodestat counts idle time on this machine; this one measures the load with the "
+        "system's counters\n");
+  }
+  if (!counting) ReleaseCounting();
+  loadSource.store(counting ? LOAD_SOURCE_IDLE_COUNTING : LOAD_SOURCE_SYSTEM_COUNTERS, std::memory_order_relaxed);
+}
+
+BOOL CountingRefused(void) { return countingRefused; }

@@ -35,6 +35,7 @@ static const PROFILEKEY keys[KEY_COUNT] = {
     {"window position", sizeof(SWP), &windowPosition, nullptr},
     {"frame position", sizeof(SWP), &framePosition, nullptr},
     {"size percent", 4, &sizePercent, nullptr},
+    {"load source", 4, &loadSourceSetting, nullptr},
 };
 
 static ULONG sharedBuffer[HISTORY_SIZE];

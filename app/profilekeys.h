@@ -1,4 +1,4 @@
-// The fifteen keys of lodestat.ini, in the order of the first-run write.
+// The keys of lodestat.ini, in the order of the first-run write.
 #pragma once
 #include <os2.h>
 
@@ -18,6 +18,7 @@ enum {
   KEY_WINDOW_POSITION,
   KEY_FRAME_POSITION,
   KEY_SIZE_PERCENT,
+  KEY_LOAD_SOURCE,
   KEY_COUNT
 };
 

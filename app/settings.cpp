@@ -10,6 +10,7 @@
 #include "message.h"
 #include "profilekeys.h"
 #include "sampler.h"
+#include "systemcounters.h"
 
 COLORTABLE ColorTable;
 DISKDISPLAYOPTIONS DiskDisplayOptions;
@@ -20,6 +21,7 @@ ULONG sizePercent;
 SWP windowPosition;
 SWP framePosition;
 ULONG userLoadUnit;
+ULONG loadSourceSetting;
 
 HINI profileHandle;
 CHAR profilePath[CCHMAXPATH];
@@ -71,6 +73,7 @@ static void SetDefaultCpuStatistics(void) {
   calibration.store(0, std::memory_order_relaxed);
   calibrationCopy.store(0.0, std::memory_order_relaxed);
   userLoadUnit = USER_LOAD_DEFAULT;
+  loadSourceSetting = LOAD_SOURCE_IDLE_COUNTING;
 }
 
 // A path too long for profilePath belongs to a profile that is there: it
@@ -87,6 +90,7 @@ static void BringIntoRange(void) {
   if (LoadHistory.historyIndex.load(std::memory_order_relaxed) >= HISTORY_SIZE)
     LoadHistory.historyIndex.store(0, std::memory_order_relaxed);
   sizePercent = Clamp(sizePercent, 0, LOADUNIT_FULL);
+  if (loadSourceSetting > LOAD_SOURCE_SYSTEM_COUNTERS) loadSourceSetting = LOAD_SOURCE_IDLE_COUNTING;
   USHORT* colors = &ColorTable.backgroundColor;
   const USHORT* defaults = &defaultColors.backgroundColor;
   for (ULONG i = 0; i < sizeof ColorTable / sizeof(USHORT); i++)
@@ -118,6 +122,7 @@ static void ReadStoredSettings(void) {
   ReadProfileKey(KEY_CPU_DISPLAY_OPTIONS);
   ReadProfileKey(KEY_DISK_OPTIONS);
   ReadProfileKey(KEY_SIZE_PERCENT);
+  ReadProfileKey(KEY_LOAD_SOURCE);
   BringIntoRange();
 }
 

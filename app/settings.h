@@ -65,6 +65,9 @@ extern ULONG sizePercent;
 extern SWP windowPosition;
 extern SWP framePosition;
 extern ULONG userLoadUnit;
+// How the load is measured (LOAD_SOURCE_... of systemcounters.h): the
+// user's choice, stored under "load source"; 0 where a profile lacks it.
+extern ULONG loadSourceSetting;
 
 extern HINI profileHandle;
 extern CHAR profilePath[CCHMAXPATH];

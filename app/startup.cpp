@@ -65,6 +65,7 @@ void StartUp(void) {
     FailStartUp(MSG_INIT_FAILED, TRUE);
   ULONG failure = LoadSettings(anchorBlock);
   if (failure != 0) FailStartUp(failure, FALSE);
+  ApplyLoadSource();
   TID samplerId;
   if (StartSamplerThread(&samplerId) != NO_ERROR) DosExit(EXIT_PROCESS, 1);
   CreateMainWindows();
@@ -77,7 +78,9 @@ void StoreStatistics(void) {
   static const ULONG exitKeys[] = {KEY_WINDOW_POSITION, KEY_FRAME_POSITION, KEY_CALIBRATION,
                                    KEY_CPU_DATA,        KEY_NUM_CPU_DATA,   KEY_AVG_CPU_TOTAL,
                                    KEY_USER_CPU_TOTAL,  KEY_AVG_CPU_MULT,   KEY_NUM_SAMPLES};
-  for (ULONG key : exitKeys) WriteProfileKey(key);
+  // A nominal calibration is no measurement: the stored one, if any, stays.
+  for (ULONG key : exitKeys)
+    if (key != KEY_CALIBRATION || calibrationMeasured.load(std::memory_order_relaxed) != 0) WriteProfileKey(key);
 }
 
 void ShutDown(void) {

@@ -107,6 +107,14 @@ void AddToAverage(ULONG count) {
   PublishCurrent();
 }
 
+void ScaleAverages(double factor) {
+  ULONGLONG state = averageState.load();
+  ULONGLONG next;
+  do next = Pack((ULONGLONG)((double)AccumulatorOf(state) * factor), CountsOf(state));
+  while (!averageState.compare_exchange_weak(state, next));
+  PublishCurrent();
+}
+
 void ResetAverages(void) {
   averageState.store(0);
   PublishCurrent();

@@ -88,7 +88,7 @@ static void CounterLoop(ULONG index) {
   runningLoops.fetch_sub(1, std::memory_order_release);
 }
 
-static ULONG UsableProcessors(ULONG* processors) {
+ULONG QueryUsableProcessors(ULONG* processors) {
   MPAFFINITY mask = {};
   ULONG count = 0;
   if (DosQueryThreadAffinity(AFNTY_THREAD, &mask) == NO_ERROR)
@@ -100,7 +100,7 @@ static ULONG UsableProcessors(ULONG* processors) {
 
 ULONG StartCounters(void) {
   ULONG processors[MAX_COUNTERS];
-  ULONG usable = UsableProcessors(processors);
+  ULONG usable = QueryUsableProcessors(processors);
   stopLoops.store(0, std::memory_order_relaxed);
   counterCount = 0;
   startingWindow = windowNumber;
@@ -161,8 +161,11 @@ BOOL MeasureWindow(BOOL calibrating, ULONG* count) {
   return ReadClock() - start <= OVERLONG_MS(length);
 }
 
+ULONG CountingLoops(void) { return runningLoops.load(std::memory_order_acquire); }
+
 void StopCounters(void) {
   stopLoops.store(1, std::memory_order_relaxed);
+  // A yield lets a loop of the idle class on this processor run to its end.
   while (runningLoops.load(std::memory_order_acquire) != 0) DosSleep(0);
   counterCount = 0;
 }

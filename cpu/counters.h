@@ -16,6 +16,9 @@
 // The millisecond counter, as every count reads it.
 ULONG ReadClock(void);
 
+// The processors of the calling thread's affinity mask, in ascending order;
+// processor 0 alone when the mask cannot be read.
+ULONG QueryUsableProcessors(ULONG* processors);
 // Starts the loops; answers how many run (at least one unless no thread
 // could be created).
 ULONG StartCounters(void);
@@ -32,5 +35,8 @@ void SetIdlePriority(void);
 // opens windows and must see each one end in time also on a busy machine:
 // late, a window would look as if the process had stood still in it.
 void SetSamplerPriority(void);
-// Ends the loops and waits for them (tests only; the program never stops).
+// How many loops run now.
+ULONG CountingLoops(void);
+// Ends the loops and waits for them: when the load is measured on the
+// system's counters from now on, and in tests.
 void StopCounters(void);

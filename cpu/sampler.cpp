@@ -8,11 +8,14 @@
 #include "cputick.h"
 #include "samplersteps.h"
 #include "settings.h"
+#include "systemcounters.h"
 
 std::atomic<ULONG> calibration;
 std::atomic<double> calibrationCopy;
 std::atomic<ULONG> idleSum;
 std::atomic<ULONG> recalibrateRequest;
+std::atomic<ULONG> loadSource;
+std::atomic<ULONG> calibrationMeasured;
 std::atomic<ULONG> seedPending;
 std::atomic<ULONG> averageIdle;
 std::atomic<ULONG> averageSum;
@@ -22,6 +25,11 @@ ULONG idleSlots[IDLE_SLOTS];
 ULONG slotIndex;
 
 #define SAMPLER_STACK 4096
+
+// The source the sampler measures with now, and its next second's end on
+// the system's counters.
+static ULONG measuringSource;
+static ULONG nextDeadline;
 
 static std::atomic<ULONG> stopSampler;
 static std::atomic<ULONG> samplerRunning;
@@ -104,13 +112,80 @@ void RecalibrateIfAsked(void) {
   WinAlarm(HWND_DESKTOP, WA_NOTE);
 }
 
+void RescaleToCalibration(double before, double after) {
+  if (before <= 0.0 || after <= 0.0) return;
+  const double factor = after / before;
+  ULONG sum = 0;
+  for (ULONG i = 0; i < IDLE_SLOTS; i++) {
+    idleSlots[i] = (ULONG)(ULONGLONG)(idleSlots[i] * factor);
+    sum += idleSlots[i];
+  }
+  idleSum.store(sum, std::memory_order_relaxed);
+  ScaleAverages(factor);
+}
+
+// A measured calibration replaces the nominal one; the seconds already
+// taken keep the load they stood for.
+static void CalibrateInPlaceOfNominal(void) {
+  const double nominal = calibrationCopy.load(std::memory_order_relaxed);
+  SetCalibration(0);
+  Calibrate();
+  calibrationMeasured.store(1, std::memory_order_relaxed);
+  recalibrateRequest.store(0, std::memory_order_relaxed);
+  RescaleToCalibration(nominal, calibrationCopy.load(std::memory_order_relaxed));
+}
+
+// Regular class: it sleeps between seconds and must wake in time on a busy
+// machine, where the idle class would hold each reading back.
+static void StartMeasuringOnSystemCounters(void) {
+  StartSystemCounters();
+  nextDeadline = ReadClock();
+  DosSetPriority(PRTYS_THREAD, PRTYC_REGULAR, PRTYD_MINIMUM, 0);
+}
+
+void FollowLoadSource(void) {
+  const ULONG wanted = loadSource.load(std::memory_order_relaxed);
+  if (wanted == measuringSource) return;
+  measuringSource = wanted;
+  if (wanted == LOAD_SOURCE_SYSTEM_COUNTERS) {
+    StopCounters();
+    StartMeasuringOnSystemCounters();
+    return;
+  }
+  StartCounters();
+  if (calibrationMeasured.load(std::memory_order_relaxed) == 0) CalibrateInPlaceOfNominal();
+  SetSamplerPriority();
+}
+
+// Sleeps to the second's end on an absolute deadline, so that the seconds do
+// not drift; after a stop far past it, the seconds start anew from now.
+static BOOL MeasureOnSystemCounters(ULONG* count) {
+  nextDeadline += WINDOW_MS;
+  const ULONG now = ReadClock();
+  const LONG early = (LONG)(nextDeadline - now);
+  if (early > 0)
+    DosSleep((ULONG)early);
+  else if (-early > WINDOW_MS)
+    nextDeadline = now;
+  return ReadSystemIdleCount(count);
+}
+
 // A window the process stood still in counts neither for the slots nor for
 // the average; a requested recalibration is honoured after it all the same.
+// The system's counters need no calibration: a request is dropped there.
 void MeasureSecond(void) {
+  FollowLoadSource();
   ULONG count;
-  BOOL kept = MeasureWindow(FALSE, &count);
+  BOOL kept;
+  if (measuringSource == LOAD_SOURCE_SYSTEM_COUNTERS)
+    kept = MeasureOnSystemCounters(&count);
+  else
+    kept = MeasureWindow(FALSE, &count);
   if (kept) TakeSecond(count);
-  RecalibrateIfAsked();
+  if (measuringSource == LOAD_SOURCE_SYSTEM_COUNTERS)
+    recalibrateRequest.store(0, std::memory_order_relaxed);
+  else
+    RecalibrateIfAsked();
   if (kept) AddToAverage(count);
 }
 
@@ -131,17 +206,29 @@ static void Seed(void) {
 
 // The seeding needs only the calibration and the history: with a stored
 // calibration it comes before the counting loops start (one thread per
-// processor), so the first tick does not wait for them.
+// processor), so the first tick does not wait for them. The system's
+// counters need no calibration: without a measured one the nominal serves.
 static void StartUp(void) {
-  const BOOL calibrated = calibration.load(std::memory_order_relaxed) != 0;
+  measuringSource = loadSource.load(std::memory_order_relaxed);
+  BOOL calibrated = calibration.load(std::memory_order_relaxed) != 0;
+  calibrationMeasured.store(calibrated ? 1 : 0, std::memory_order_relaxed);
+  if (!calibrated && measuringSource == LOAD_SOURCE_SYSTEM_COUNTERS) {
+    SetCalibration(NOMINAL_CALIBRATION);
+    calibrated = TRUE;
+  }
   if (calibrated) Seed();
+  LoadAverages();
+  if (measuringSource == LOAD_SOURCE_SYSTEM_COUNTERS) {
+    StartMeasuringOnSystemCounters();
+    return;
+  }
   StartCounters();
   if (!calibrated) {
     Calibrate();
+    calibrationMeasured.store(1, std::memory_order_relaxed);
     recalibrateRequest.store(0, std::memory_order_relaxed);
     Seed();
   }
-  LoadAverages();
   SetSamplerPriority();
 }
 

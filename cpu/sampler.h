@@ -11,6 +11,12 @@ extern std::atomic<ULONG> calibration;         // idle count per 8 s; 0 = none y
 extern std::atomic<double> calibrationCopy;    // the same, for the load formulas
 extern std::atomic<ULONG> idleSum;             // sum of the eight one-second counts
 extern std::atomic<ULONG> recalibrateRequest;  // 1: calibrate again
+// The source to measure with (LOAD_SOURCE_... of systemcounters.h): set by
+// the main thread, followed by the sampler from its next second on.
+extern std::atomic<ULONG> loadSource;
+// 0 while the calibration is the nominal one of the system's counters: it
+// is never stored nor taken for a measured one.
+extern std::atomic<ULONG> calibrationMeasured;
 // 1 from the sampler's creation until its slots are seeded: the idle sum is
 // 0 until then, which a tick would take for a full load.
 extern std::atomic<ULONG> seedPending;

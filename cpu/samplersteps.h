@@ -18,14 +18,23 @@ void SeedIdleSlots(void);
 void TakeSecond(ULONG count);
 // A pending request: calibration 0 first, a new calibration, the note alarm.
 void RecalibrateIfAsked(void);
-// One second of the sampler's loop: a window on the counting loops, then the
-// slots, a pending recalibration and the average.
+// Brings the sampler to the source asked for: stops or starts the counting
+// loops, and calibrates first when the idle counting has no measured
+// calibration yet.
+void FollowLoadSource(void);
+// Scales the slots and the averages to a new calibration, so that the load
+// they stand for stays the same.
+void RescaleToCalibration(double before, double after);
+// One second of the sampler's loop: a window on the counting loops or a
+// reading of the system's counters, then the slots, a pending recalibration
+// and the average.
 void MeasureSecond(void);
 
 // The running average. The exact accumulator lives in memory; the three
 // shared words are its stored form, rebuilt by LoadAverages.
 void LoadAverages(void);
 void AddToAverage(ULONG count);
+void ScaleAverages(double factor);
 
 ULONG SamplerRunning(void);
 // Ends a running SamplerThread and its loops, waiting for them (tests only).

@@ -6,6 +6,13 @@
 // A re-calibration is only requested here; the sampler takes it at the end
 // of the second it is measuring and beeps when done. A confirmation box
 // that cannot be shown counts as a yes, as the user asked by checking.
+//
+// The load source acts at once, unlike the start-up options: the sampler
+// follows it from its next second. Cancel takes it back, Save stores it
+// under its own key. The system's counters need no calibration, so the
+// re-calibration boxes are disabled while they measure; when another
+// instance counts, the choice is not this run's and its box is disabled
+// with the reason below it.
 #include "cpusettings.h"
 
 #include <string.h>
@@ -13,10 +20,13 @@
 #include "cputick.h"
 #include "dialogcontrols.h"
 #include "help.h"
+#include "instance.h"
 #include "lodestat.h"
+#include "profilekeys.h"
 #include "sampler.h"
 #include "settings.h"
 #include "settingsdialog.h"
+#include "systemcounters.h"
 
 #define KEY_PROCESSOR_OPTIONS "processor options"
 #define ACTION_BOX_ID 4
@@ -30,10 +40,29 @@ static const char recalibrateText[] =
 static const char resetCaption[] = "Average Reset";
 static const char resetText[] = "The running average has been reset to zero and will start averaging data as of now.";
 
-static PROCESSOROPTIONS snapshot;
+static const char countingRefusedText[] = "Another Lodestat counts idle time on this machine.";
 
-static const SETTINGSBUTTONS buttons = {PSET_OK,          PSET_CANCEL, PSET_SAVE, &ProcessorOptions, &snapshot,
+static PROCESSOROPTIONS snapshot;
+static ULONG loadSourceSnapshot;
+
+static const SETTINGSBUTTONS buttons = {PSET_OK,          PSET_CANCEL,          PSET_SAVE, &ProcessorOptions, &snapshot,
                                         sizeof(snapshot), KEY_PROCESSOR_OPTIONS};
+
+static void ShowLoadSource(HWND hwnd) {
+  const BOOL refused = CountingRefused();
+  SetCheck(hwnd, PSET_LOAD_SOURCE, refused ? LOAD_SOURCE_SYSTEM_COUNTERS : loadSourceSetting);
+  WinEnableWindow(WinWindowFromID(hwnd, PSET_LOAD_SOURCE), !refused);
+  WinSetDlgItemText(hwnd, PSET_LOAD_SOURCE_REASON, refused ? countingRefusedText : "");
+  const BOOL counting = loadSource.load(std::memory_order_relaxed) == LOAD_SOURCE_IDLE_COUNTING;
+  WinEnableWindow(WinWindowFromID(hwnd, PSET_RECAL_STARTUP), counting);
+  WinEnableWindow(WinWindowFromID(hwnd, PSET_RECAL_NOW), counting);
+}
+
+static void ChooseLoadSource(HWND hwnd, ULONG source) {
+  loadSourceSetting = source;
+  ApplyLoadSource();
+  ShowLoadSource(hwnd);
+}
 
 static void LoadControls(HWND hwnd) {
   SetCheck(hwnd, PSET_RESTORE, ProcessorOptions.restoreStatistics);
@@ -41,6 +70,7 @@ static void LoadControls(HWND hwnd) {
   SetCheck(hwnd, PSET_RESET_STARTUP, ProcessorOptions.resetAverageAtStartup);
   SetCheck(hwnd, PSET_RECAL_NOW, 0);
   SetCheck(hwnd, PSET_RESET_NOW, 0);
+  ShowLoadSource(hwnd);
 }
 
 static ULONG AskBox(HWND hwnd, PCSZ text, PCSZ caption, ULONG style) {
@@ -78,20 +108,31 @@ static void Control(HWND hwnd, USHORT id) {
     case PSET_RESET_NOW:
       if (IsChecked(hwnd, id)) ResetNow(hwnd);
       return;
+    case PSET_LOAD_SOURCE:
+      if (IsChecked(hwnd, id) != loadSourceSetting) ChooseLoadSource(hwnd, IsChecked(hwnd, id));
+      return;
   }
+}
+
+static MRESULT Command(HWND hwnd, MPARAM mp1) {
+  const USHORT id = SHORT1FROMMP(mp1);
+  if (id == PSET_CANCEL && loadSourceSetting != loadSourceSnapshot) ChooseLoadSource(hwnd, loadSourceSnapshot);
+  if (id == PSET_SAVE) WriteProfileKey(KEY_LOAD_SOURCE);
+  return SettingsCommand(hwnd, mp1, &buttons);
 }
 
 MRESULT CpuSettingsDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       memcpy(&snapshot, &ProcessorOptions, sizeof(snapshot));
+      loadSourceSnapshot = loadSourceSetting;
       LoadControls(hwnd);
       return MRFROMLONG(FALSE);
     case WM_CONTROL:
       Control(hwnd, SHORT1FROMMP(mp1));
       return 0;
     case WM_COMMAND:
-      return SettingsCommand(hwnd, mp1, &buttons);
+      return Command(hwnd, mp1);
     case WM_HELP:
       DisplayHelpPanel(PANEL_CPUSETTINGS);
       return 0;

@@ -34,6 +34,8 @@ std::map<HPIPE, Pipe> pipes;
 
 constexpr char kPipePrefix[] = "\\PIPE\\";
 constexpr size_t kPrefixLength = sizeof kPipePrefix - 1;
+constexpr char kUserPrefix[] = "\\PIPE\\USER\\";
+constexpr size_t kUserPrefixLength = sizeof kUserPrefix - 1;
 
 // Names are case-blind, as on the original system.
 bool AddressOf(PCSZ name, sockaddr_un* address, socklen_t* length) {
@@ -41,6 +43,9 @@ bool AddressOf(PCSZ name, sockaddr_un* address, socklen_t* length) {
     return false;
   const char* scope = std::getenv("LODESTAT_PIPE_SCOPE");
   std::string path = std::string("lodestat/") + (scope ? scope : "") + "/" + name;
+  // Another user can still bind this name: both sides check who is at the
+  // other end.
+  if (strncasecmp(name, kUserPrefix, kUserPrefixLength) == 0) path += "/" + std::to_string(geteuid());
   for (char& c : path) c = (char)std::toupper((unsigned char)c);
   if (path.size() + 1 > sizeof address->sun_path) return false;
   std::memset(address, 0, sizeof *address);
@@ -225,7 +230,9 @@ APIRET DosCallNPipe(PCSZ pszName, PVOID pInbuf, ULONG cbIn, PVOID pOutbuf, ULONG
   int fd;
   APIRET result = Connect(pszName, &fd);
   if (result != NO_ERROR) return result;
-  if (send(fd, pInbuf, cbIn, MSG_NOSIGNAL) != (ssize_t)cbIn)
+  if (!SameUser(fd))
+    result = ERROR_ACCESS_DENIED;
+  else if (send(fd, pInbuf, cbIn, MSG_NOSIGNAL) != (ssize_t)cbIn)
     result = ERROR_BROKEN_PIPE;
   else if (!WaitReadable(fd, msec))
     result = ERROR_SEM_TIMEOUT;

@@ -40,6 +40,11 @@ TID CurrentTid();
 // The class and level DosSetPriority left for the calling thread.
 void CurrentPriority(ULONG* priorityClass, LONG* level);
 
+// --- Processor times ---------------------------------------------------------
+// DosQueryProcessorTimes reads this file, in the format of /proc/stat,
+// instead of the system's; "" goes back to the system's.
+void UseProcessorTimesFile(const std::string& path);
+
 // --- Hard errors -------------------------------------------------------------
 ULONG HardErrorFlags();          // the last DosError argument (FERR_ENABLEHARDERR at start)
 ULONG HardErrorFlagsAtLastQuery();  // the flags in force when the last DosQueryFSInfo began

@@ -7,7 +7,8 @@
 // highlighted menu item, the panel of that item's id in the subtables of
 // the frame's entries; WM_HELP that reaches an associated frame unanswered,
 // the panel of the focus window's id there, else the extended-help panel
-// of the frame's first entry.
+// of the frame's first entry. WM_HELP unanswered in a window the frame
+// owns (a dialog) shows the panel of the subtable that names that window.
 #include <algorithm>
 
 #include "helpmgr.h"
@@ -86,9 +87,39 @@ void MenuItemHelp(HWND frame, USHORT id) {
   if (uint16_t panel = PanelOfId(in, static_cast<USHORT>(WinQueryWindowUShortId(frame)), id)) DisplayPanel(in, panel);
 }
 
+// The instance of the frame that owns the window, through owners and parents.
+Instance* InstanceOwning(HWND hwnd) {
+  for (HWND w = WinQueryWindow(hwnd, QW_OWNER); w && w != HWND_DESKTOP;) {
+    if (Instance* in = InstanceOfFrame(w)) return in;
+    HWND up = WinQueryWindow(w, QW_OWNER);
+    w = up ? up : WinQueryWindow(w, QW_PARENT);
+  }
+  return nullptr;
+}
+
+// A window of the program's other than the frame (a dialog) finds its
+// subtable by its own id among the items; the focus control's item there
+// names the panel, else the window's own item does.
+bool OwnedWindowHelp(HWND window) {
+  Instance* in = InstanceOwning(window);
+  if (!in) return false;
+  USHORT windowId = static_cast<USHORT>(WinQueryWindowUShortId(window));
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  USHORT focusId = focus && win::IsDescendant(focus, window) ? static_cast<USHORT>(WinQueryWindowUShortId(focus)) : 0;
+  for (const auto& subtable : in->subtables) {
+    uint16_t own = 0, focused = 0;
+    for (const res::HelpSubtableItem& item : subtable) {
+      if (item.id == windowId) own = item.panel;
+      if (focusId && item.id == focusId) focused = item.panel;
+    }
+    if (own) return DisplayPanel(in, focused ? focused : own) == 0;
+  }
+  return false;
+}
+
 bool FrameHelp(HWND frame) {
   Instance* in = InstanceOfFrame(frame);
-  if (!in) return false;
+  if (!in) return OwnedWindowHelp(frame);
   USHORT windowId = static_cast<USHORT>(WinQueryWindowUShortId(frame));
   HWND focus = WinQueryFocus(HWND_DESKTOP);
   uint16_t panel = focus ? PanelOfId(in, windowId, static_cast<USHORT>(WinQueryWindowUShortId(focus))) : 0;

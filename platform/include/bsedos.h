@@ -66,6 +66,20 @@ typedef struct _MPAFFINITY {
 APIRET DosQueryThreadAffinity(ULONG scope, PMPAFFINITY pAffinity);
 APIRET DosSetThreadAffinity(PMPAFFINITY pAffinity);
 
+// The system's own accounting of the processors' time since boot, in its
+// clock ticks. Entry n of the array stands for processor n.
+typedef struct _PROCESSORTIMES {
+  ULONGLONG total;  // all of it: busy, idle, waiting for I/O, stolen by a hypervisor
+  ULONGLONG idle;   // idle or waiting for I/O
+  ULONG state;      // PROCESSOR_...
+} PROCESSORTIMES, *PPROCESSORTIMES;
+#define PROCESSOR_OFFLINE 0     // not counted by the system now (offline, or no such processor)
+#define PROCESSOR_ONLINE 1
+#define PROCESSOR_UNREADABLE 2  // its times could not be read whole
+// Fills `count` entries (processors 0 to count - 1); ERROR_NOT_READY, with
+// every entry unreadable, when the accounting cannot be read at all.
+APIRET DosQueryProcessorTimes(ULONG count, PPROCESSORTIMES times);
+
 // Suspends every other thread of the program until the matching exit; threads
 // started by the caller (and their descendants) keep running, so that a thread
 // can measure with helpers of its own while everything else stands still.
@@ -104,7 +118,10 @@ APIRET DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActua
 APIRET DosClose(HFILE hFile);
 
 // Named pipes "\PIPE\name": one server per name on the machine, in message
-// mode, talking only to processes of its own user. On Linux a pipe is an
+// mode, talking only to processes of its own user: a server turns away a
+// client of another user, and DosCallNPipe answers ERROR_ACCESS_DENIED for a
+// server of another user. Names under "\PIPE\USER\" are each user's own:
+// the same name of two users is two pipes. On Linux a pipe is an
 // abstract unix socket, so its name is free again as soon as the process
 // that made it is gone, however it ended. LODESTAT_PIPE_SCOPE, when set,
 // gives the names a scope of their own (tests running side by side).

@@ -13,6 +13,7 @@
 #include "core.h"
 #include "dialog.h"
 #include "frame.h"
+#include "helphooks.h"
 #include "testing.h"
 
 namespace win {
@@ -160,6 +161,8 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (DialogKey(hwndDlg, mp1, mp2)) return MRFROMLONG(TRUE);
       return FrameProc(hwndDlg, msg, mp1, mp2);
     case WM_HELP:
+      // The help manager first, from the dialog's subtable; else the owner.
+      if (FrameHelpRequested(hwndDlg)) return MRFROMLONG(TRUE);
       return WinDefWindowProc(hwndDlg, msg, mp1, mp2);
     case WM_DESTROY:
       ForgetDialog(hwndDlg);

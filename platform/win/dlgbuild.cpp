@@ -3,6 +3,8 @@
 // its controls are made from them. Controls are made in template order, each
 // below the one before, so the order of the frame's children is the tab
 // order. A control whose class is unknown fails the whole dialog.
+#include <algorithm>
+
 #include "core.h"
 #include "dialog.h"
 #include "frame.h"
@@ -55,11 +57,22 @@ SIZEL FrameSize(const RECTL& r, ULONG fcf) {
   return SIZEL{r.xRight - r.xLeft + 2 * b, r.yTop - r.yBottom + 2 * b + title};
 }
 
+// A dialog on the desktop moves as little as it must to lie whole on the
+// screen; one larger than the screen keeps its top-left corner, and with it
+// the title bar, in sight.
+POINTL OnScreen(POINTL at, SIZEL size) {
+  LONG sw = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), sh = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  at.x = std::max<LONG>(std::min(at.x, sw - size.cx), 0);
+  at.y = std::min(std::max<LONG>(at.y, 0), sh - size.cy);
+  return at;
+}
+
 HWND MakeFrame(const res::DialogItem& frame, HWND parent, HWND owner, PFNWP proc) {
   RECTL r = DialogUnitsToPels(frame.x, frame.y, frame.cx, frame.cy);
   POINTL at = DialogOrigin(frame, parent, owner, r);
   FRAMECDATA fcd{sizeof(FRAMECDATA), FrameFlagsOf(frame), 0, 0};
   SIZEL size = FrameSize(r, fcd.flCreateFlags);
+  if (parent == HWND_DESKTOP) at = OnScreen(at, size);
   CreateInternalFrameNext();
   HWND dlg = WinCreateWindow(parent, WC_FRAME, frame.text.c_str(), frame.style & ~WS_VISIBLE, at.x, at.y, size.cx,
                              size.cy, owner, HWND_TOP, frame.id, &fcd, nullptr);

@@ -239,3 +239,39 @@ TEST_F(HelpProgramTest, DestroyHelpTakesTheWindow) {
   Command(IDM_GENERALHELP);
   EXPECT_EQ(boxes.size(), 0u);
 }
+
+// F1 in the main window and in each dialog, as the user presses it once the
+// dialog is up: the settings dialogs answer it with their own panels, the
+// product-information box, which does not, gets the panel its subtable
+// names.
+TEST_F(HelpProgramTest, F1InEachWindowShowsThePanelItsSubtableNames) {
+  UseBuiltLibrary();
+  InitHelp();
+  const struct {
+    USHORT command;
+    USHORT closeWith;
+    USHORT panel;
+  } cases[] = {
+      {IDM_DISKDISPLAY, DDISP_CANCEL, PANEL_DISKDISPLAY}, {IDM_DISKSETTINGS, DSET_CANCEL, PANEL_DISKSETTINGS},
+      {IDM_CPUSETTINGS, PSET_CANCEL, PANEL_CPUSETTINGS},  {IDM_COLORS, COLOR_CANCEL, PANEL_COLORS},
+      {IDM_CPUDISPLAY, PDISP_CANCEL, PANEL_CPUDISPLAY},   {IDM_PRODUCTINFO, INFO_OK, PANEL_PRODUCTINFO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    DisplayHelpPanel(PANEL_EXIT);
+    USHORT shown = 0;
+    win::testing::OnDialogShown([&](HWND dlg) {
+      driver::headless::PushKeyDown(dlg, driver::KeyF1);
+      driver::headless::PushKeyUp(dlg, driver::KeyF1);
+      RunUntilIdle();
+      shown = CurrentOf(helpInstance).panel;
+      WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(c.closeWith), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    });
+    Command(c.command);
+    win::testing::OnDialogShown({});
+    EXPECT_EQ(shown, c.panel);
+  }
+  F1InClient();
+  EXPECT_EQ(CurrentOf(helpInstance).panel, PANEL_GENERAL);
+  EXPECT_EQ(boxes.size(), 0u);
+}

@@ -1,6 +1,8 @@
 // Named pipes: one server per name and scope, a name that is free again when
 // its holder closes it (or dies, which closes it), a request and its answer,
-// and the waits that end: no server, no client, a server that never answers.
+// the waits that end: no server, no client, a server that never answers; and
+// two users: each has its own "\PIPE\USER\" names, and neither is served
+// by the other's pipe.
 #include <os2.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -82,6 +84,51 @@ TEST_F(NamedPipe, RequestAndAnswer) {
   EXPECT_EQ(DosDisConnectNPipe(server), (APIRET)NO_ERROR);
   EXPECT_EQ(DosRead(server, &asked, 4, &n), (APIRET)ERROR_PIPE_NOT_CONNECTED);
   DosClose(server);
+}
+
+// Another user's process (root only: it needs a user to become), holding
+// the names it is given until it is killed.
+pid_t HolderOfAnotherUser(std::initializer_list<PCSZ> names) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  pid_t holder = fork();
+  if (holder == 0) {
+    char made = setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0 ? 'y' : 'n';
+    for (PCSZ name : names) {
+      HPIPE pipe;
+      if (DosCreateNPipe(name, &pipe, NP_ACCESS_DUPLEX | NP_NOINHERIT, kMode, 4, 4, 1000) != NO_ERROR) made = 'n';
+    }
+    (void)!write(ready[1], &made, 1);
+    pause();
+    _exit(0);
+  }
+  char made = 0;
+  bool ok = read(ready[0], &made, 1) == 1 && made == 'y';
+  close(ready[0]);
+  close(ready[1]);
+  if (!ok) {
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    return -1;
+  }
+  return holder;
+}
+
+TEST_F(NamedPipe, TwoUsers) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process of another user";
+  pid_t other = HolderOfAnotherUser({"\\PIPE\\USER\\MINE", "\\PIPE\\SHARED"});
+  ASSERT_GT(other, 0);
+  HPIPE pipe;
+  // A user's own name is free although the other user holds the same.
+  EXPECT_EQ(Create("\\PIPE\\USER\\MINE", &pipe), (APIRET)NO_ERROR);
+  DosClose(pipe);
+  // A machine-wide name is taken, and its server does not answer this user.
+  EXPECT_EQ(Create("\\PIPE\\SHARED", &pipe), (APIRET)ERROR_PIPE_BUSY);
+  ULONG request = 1, answer = 0, got = 0;
+  EXPECT_EQ(DosCallNPipe("\\PIPE\\SHARED", &request, 4, &answer, 4, &got, 1000), (APIRET)ERROR_ACCESS_DENIED);
+  EXPECT_EQ(got, 0u);
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
 }
 
 TEST_F(NamedPipe, WaitsEnd) {

@@ -23,7 +23,7 @@ stored() { le32 "$(key_hex "$ini" "$1")"; }
 
 # Control centres in the dialog, from its top-left corner, with the system font.
 declare -A at=([recal_startup]="28 45" [recal_now]="28 64" [reset_startup]="28 82" [reset_now]="28 100"
-  [restore]="28 120" [ok]="68 158" [cancel]="128 158" [save]="212 158")
+  [restore]="28 120" [load_source]="28 143" [ok]="68 196" [cancel]="128 196" [save]="212 196")
 open_dialog() {
   frame=$(wait_window Lodestat)
   xdotool windowmove "$frame" 760 100

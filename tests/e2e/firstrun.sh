@@ -15,7 +15,7 @@ read -r _ screen_h < <(xdotool getdisplaygeometry)
 
 ini=$work/lodestat.ini
 keys=$("$INI_TOOL" dump "$ini" | cut -f2,3 | tr '\t' ':' | paste -sd, -)
-expected="calibration value:4,cpu data:5120,num cpu data:4,avg cpu total:4,user cpu total:4,avg cpu mult:4,num samples:4,color table:14,disk display options:56,cpu display options:36,disk options:112,processor options:12,window position:36,frame position:36,size percent:4"
+expected="calibration value:4,cpu data:5120,num cpu data:4,avg cpu total:4,user cpu total:4,avg cpu mult:4,num samples:4,color table:14,disk display options:56,cpu display options:36,disk options:112,processor options:12,window position:36,frame position:36,size percent:4,load source:4"
 [ "$keys" = "$expected" ] || fail "keys: $keys"
 check() { [ "$(key_hex "$ini" "$1")" = "$2" ] || fail "$1 = $(key_hex "$ini" "$1"), expected $2"; }
 check "calibration value" 00000000
@@ -28,6 +28,7 @@ check "cpu display options" 0500000000000000010000000000000000000000010000000100
 check "processor options" 010000000000000000000000
 check "frame position" 000000000002000040010000020000000200000000000000000000000000000000000000
 check "size percent" f6a80000
+check "load source" 00000000
 options=$(key_hex "$ini" "disk options")
 [ "${options:0:16}" = 0000000001000000 ] || fail "disk options flags ${options:0:16}"
 [ "${options:32:8}" = 01000000 ] || fail "drive C: not selected: $options"

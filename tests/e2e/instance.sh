@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# One Lodestat per machine. A second start brings the running one's window
-# to the front when both are on one display, says so on one line and ends
-# with exit code 0, without touching any profile; from another display it
-# only says so. A Lodestat killed outright leaves nothing that stops the next
-# start, and one in another scope runs beside it.
+# One Lodestat per user and display. A second start on the same display
+# brings the running one's window to the front, says so on one line and ends
+# with exit code 0, without touching any profile. One on another display runs
+# with its own window, measuring with the system's counters since the first
+# one counts idle time, and says so on one line. A Lodestat killed outright
+# leaves nothing that stops the next start, and one in another scope runs
+# beside it.
 . "$(dirname "$0")/lib.sh"
 XCOVER=${XCOVER:?path of xcover}
 
@@ -75,19 +77,30 @@ wait_title 0,0,128 || fail "the running window did not come to the front for a s
 [ -z "$(ls -A "$work/empty")" ] || fail "the second start left files: $(ls -A "$work/empty")"
 echo "second start, empty directory: ok"
 
-# Another display: the running window stays where it is.
+# Another display: a Lodestat of its own there, on the system's counters;
+# the running window stays where it is.
 cover
 other=$work/other-display
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$other" >/dev/null 2>&1 &
 helpers+=($!)
 for _ in $(seq 100); do [ -s "$other" ] && break; sleep 0.1; done
 [ -s "$other" ] || fail "no second X server"
-second "$work/empty" ":$(head -n 1 "$other")"
-[ "$second_code" -eq 0 ] || fail "second start on another display: exit code $second_code"
-grep -q "front" "$work/second.err" && fail "a start on another display brought the window forward"
-sleep 1.5
+other_display=":$(head -n 1 "$other")"
+mkdir "$work/beside"
+cp "$ini" "$work/beside/"
+(cd "$work/beside" && DISPLAY=$other_display LODESTAT_DRIVER=x11 exec "$LODESTAT" 2>"$work/other.err") &
+helpers+=($!)
+for _ in $(seq 100); do
+  [ -n "$(DISPLAY=$other_display xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
+[ -n "$(DISPLAY=$other_display xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null)" ] ||
+  fail "no Lodestat window on the other display: $(cat "$work/other.err")"
+sleep 1
+[ "$(wc -l <"$work/other.err")" -eq 1 ] && grep -q "system's counters" "$work/other.err" ||
+  fail "the start on another display said: $(cat "$work/other.err")"
 [ "$(pixel "${title[@]}")" = "16,192,32" ] || fail "a start on another display raised the window"
-echo "second start, another display: ok"
+echo "start on another display: its own window, on the system's counters: ok"
 stop_helpers
 
 # Another scope runs beside it: its missing-profile notice comes up.

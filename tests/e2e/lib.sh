@@ -182,3 +182,24 @@ above_in_stacking() {
   xprop -root _NET_CLIENT_LIST_STACKING | tr -d ' ' | cut -d'#' -f2 | tr ',' '\n' |
     awk -v a="$1" -v b="$2" '$0 == a {pa = NR} $0 == b {pb = NR} END {exit !(pa && pb && pa > pb)}'
 }
+
+# own_server ARGS...: an Xvfb of the test's own with these arguments, which
+# becomes $DISPLAY until the test ends or the next own_server.
+server_pid=""
+stop_server() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  server_pid=""
+}
+own_server() {
+  command -v Xvfb >/dev/null || { echo "no Xvfb: not run"; exit 77; }
+  stop_server
+  trap 'stop_server; cleanup' EXIT
+  : >"$work/dpy"
+  exec 3>"$work/dpy"
+  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
+  server_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/dpy" ] && break; sleep 0.05; done
+  [ -s "$work/dpy" ] || fail "Xvfb $* did not start"
+  export DISPLAY=:$(cat "$work/dpy")
+}

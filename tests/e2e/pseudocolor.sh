@@ -4,27 +4,6 @@
 # (DirectColor) is refused with one line of stderr and exit code 1. Each
 # case runs on an X server of its own.
 . "$(dirname "$0")/lib.sh"
-command -v Xvfb >/dev/null || { echo "no Xvfb: not run"; exit 77; }
-
-server_pid=""
-stop_server() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  server_pid=""
-}
-trap 'stop_server; cleanup' EXIT
-
-# own_server ARGS...: an Xvfb of the test's own, which becomes $DISPLAY.
-own_server() {
-  stop_server
-  exec 3>"$work/dpy"
-  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
-  server_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/dpy" ] && break; sleep 0.05; done
-  [ -s "$work/dpy" ] || fail "Xvfb $* did not start"
-  export DISPLAY=:$(cat "$work/dpy")
-  : >"$work/dpy"
-}
 
 own_server -screen 0 1024x768x8
 xdpyinfo | grep -q 'class:    PseudoColor' || fail "the 8-bit server has no PseudoColor visual"

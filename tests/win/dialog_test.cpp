@@ -4,6 +4,7 @@
 // templates; a radio group is added to one of them where the rules need it.
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
@@ -133,6 +134,40 @@ TEST_F(Dialog, EveryControlSitsAtItsTemplatePlace) {
     }
     WinDestroyWindow(d);
   }
+}
+
+// On a screen too small for a template's place, each dialog moves only as
+// far as it must to lie whole on the screen; a screen larger than the
+// dialog never leaves it off an edge.
+TEST_F(Dialog, ATemplateOffTheScreenMovesAsLittleAsItMust) {
+  const struct { LONG w, h; } screens[] = {{1280, 1024}, {640, 480}, {320, 200}};
+  for (ULONG id : {IDD_DISKDISPLAY, IDD_DISKSETTINGS, IDD_CPUSETTINGS, IDD_COLORS, IDD_CPUDISPLAY, IDD_PRODUCTINFO}) {
+    res::Dialog t;
+    ASSERT_TRUE(res::LoadDialog(0, id, &t));
+    RECTL f = win::DialogUnitsToPels(t.frame.x, t.frame.y, t.frame.cx, t.frame.cy);
+    for (const auto& screen : screens) {
+      SCOPED_TRACE(std::to_string(id) + " on " + std::to_string(screen.w) + "x" + std::to_string(screen.h));
+      driver::headless::SetScreenSize(screen.w, screen.h);
+      HWND d = WinLoadDlg(HWND_DESKTOP, client, RecordingProc, NULLHANDLE, id, nullptr);
+      ASSERT_NE(d, NULLHANDLE);
+      SWP swp;
+      WinQueryWindowPos(d, &swp);
+      LONG x = std::max<LONG>(std::min<LONG>(f.xLeft, screen.w - swp.cx), 0);
+      LONG y = std::min<LONG>(std::max<LONG>(f.yBottom, 0), screen.h - swp.cy);
+      EXPECT_EQ(swp.x, x);
+      EXPECT_EQ(swp.y, y);
+      if (swp.cx <= screen.w && swp.cy <= screen.h) {
+        EXPECT_GE(swp.x, 0);
+        EXPECT_LE(swp.x + swp.cx, screen.w);
+        EXPECT_GE(swp.y, 0);
+        EXPECT_LE(swp.y + swp.cy, screen.h);
+      } else {
+        EXPECT_EQ(swp.y + swp.cy, screen.h) << "the title bar stays on the screen";
+      }
+      WinDestroyWindow(d);
+    }
+  }
+  driver::headless::SetScreenSize(1280, 1024);
 }
 
 // Where two controls of a template overlap (a label's text reaching into a
