@@ -107,6 +107,7 @@ const Library& UsingHelpLibrary();
 // ---- instances (instance.cpp)
 struct Instance {
   HWND hwnd = 0;
+  HWND cameFrom = 0;  // the window active before the help window was brought up
   std::string title;
   std::string libraryName;
   std::string libraryPath;  // empty when none was found

@@ -100,6 +100,7 @@ void Present(View& v) {
   // A request for help brings a minimized help window back.
   if (win::Window* w = win::Find(v.frame); w && w->minimized) WinSetWindowPos(v.frame, 0, 0, 0, 0, 0, SWP_RESTORE);
   WinShowWindow(v.frame, TRUE);
+  if (HWND from = WinQueryActiveWindow(HWND_DESKTOP); from != v.frame) v.instance->cameFrom = from;
   WinSetActiveWindow(HWND_DESKTOP, v.frame);
   WinInvalidateRect(v.client, nullptr, FALSE);
 }
@@ -312,11 +313,16 @@ bool ShowUsingHelp(Instance* in) {
 
 bool ShowList(Instance* in, PageKind kind) { return Navigate(in, Place{kind, 0, 0}); }
 
+// The activation goes back where the user came from (a dialog's Help
+// button, the frame's menu), else to the program's frame; a frame a
+// dialog disables hands it on to the dialog.
 void HideWindow(Instance* in) {
   if (!in->window) return;
   bool wasActive = WinQueryActiveWindow(HWND_DESKTOP) == in->window;
   WinShowWindow(in->window, FALSE);
-  if (wasActive && in->app && WinIsWindowVisible(in->app)) WinSetActiveWindow(HWND_DESKTOP, in->app);
+  if (!wasActive) return;
+  HWND back = in->cameFrom && WinIsWindowVisible(in->cameFrom) ? in->cameFrom : in->app;
+  if (back && WinIsWindowVisible(back)) WinSetActiveWindow(HWND_DESKTOP, back);
 }
 
 void DestroyWindow(Instance* in) {

@@ -167,7 +167,11 @@ POINTL LastMouseScreen(uint32_t* buttons);
 
 // ---- focus and activation (focus.cpp)
 void SetFocusTo(HWND hwnd);
+// Activating a disabled window activates the modal window over it instead.
 void Activate(HWND top);
+// The window the user works in over a disabled top-level window (the
+// dialog or message box it owns, the last of a chain); top itself when none.
+HWND ModalTopOf(HWND top);
 // The native focus came to top: the same, but without asking the driver to
 // raise and focus it again. Focus events arrive late; answering a stale one
 // with a request makes two windows trade the focus with the window manager

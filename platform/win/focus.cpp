@@ -23,6 +23,26 @@ HWND FocusTargetOf(HWND hwnd) {
 
 }  // namespace
 
+// The top of the visible, enabled windows a disabled window owns, followed
+// along a chain of them (a message box over a dialog over the frame).
+HWND ModalTopOf(HWND top) {
+  for (int depth = 0; depth < 16; ++depth) {
+    Window* t = Find(top);
+    if (!t || !(t->style & WS_DISABLED)) return top;
+    HWND over = 0;
+    for (HWND h : Desktop()->children) {
+      Window* c = Find(h);
+      if (c && h != top && IsVisible(c) && TopLevelOf(Find(c->owner)) == t) {
+        over = h;
+        if (!(c->style & WS_DISABLED)) break;
+      }
+    }
+    if (!over) return top;
+    top = over;
+  }
+  return top;
+}
+
 HWND FocusWindow() { return fs.focus; }
 HWND ActiveWindow() { return fs.active; }
 HWND CaptureWindow() { return fs.capture; }
@@ -36,6 +56,9 @@ void SetCaptureWindow(HWND hwnd) {
 namespace {
 
 void ActivateAndAsk(HWND top, bool askDriver) {
+  // A disabled owner is never activated: a request for it brings forward
+  // the dialog that disabled it.
+  top = ModalTopOf(top);
   if (top == fs.active) return;
   HWND old = fs.active;
   fs.active = top;

@@ -234,7 +234,13 @@ void HandleDriverEvent(const driver::Event& e) {
       break;
     case T::FocusGained:
       in.focusTime = e.time, in.focusSeen = true;
-      if (IsTopLevel(top) && !MenuOwnsWindow(e.window) && IsEnabledForInput(top)) FollowNativeFocus(e.window);
+      if (!IsTopLevel(top) || MenuOwnsWindow(e.window)) break;
+      if (IsEnabledForInput(top)) {
+        FollowNativeFocus(e.window);
+      } else if (ModalTopOf(e.window) != e.window) {
+        // The desktop focused a window a dialog disables: the dialog comes forward.
+        Activate(ModalTopOf(e.window));
+      }
       break;
     case T::FocusLost:
       if (e.window == ActiveWindow() && !MenuActive()) Activate(0);

@@ -275,3 +275,33 @@ TEST_F(HelpProgramTest, F1InEachWindowShowsThePanelItsSubtableNames) {
   EXPECT_EQ(CurrentOf(helpInstance).panel, PANEL_GENERAL);
   EXPECT_EQ(boxes.size(), 0u);
 }
+
+// Help asked for in a dialog and closed with Esc hands the activation back
+// to the dialog, never to the frame the dialog disables; a request to bring
+// that frame forward while the dialog is open (a second start) brings the
+// dialog. Once the dialog is gone the frame is active again.
+TEST_F(HelpProgramTest, ClosingHelpFromADialogGoesBackToTheDialog) {
+  UseBuiltLibrary();
+  InitHelp();
+  HWND helpShown = 0, afterEsc = 0, afterRequest = 0, dialog = 0;
+  win::testing::OnDialogShown([&](HWND dlg) {
+    dialog = dlg;
+    WinSendMsg(dlg, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    RunUntilIdle();
+    helpShown = WinQueryActiveWindow(HWND_DESKTOP);
+    HWND help = help::testing::FrameOf(helpInstance);
+    driver::headless::PushKeyDown(help, driver::KeyEscape);
+    driver::headless::PushKeyUp(help, driver::KeyEscape);
+    RunUntilIdle();
+    afterEsc = WinQueryActiveWindow(HWND_DESKTOP);
+    WinSetActiveWindow(HWND_DESKTOP, frameWindow);
+    afterRequest = WinQueryActiveWindow(HWND_DESKTOP);
+    WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DDISP_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  });
+  Command(IDM_DISKDISPLAY);
+  win::testing::OnDialogShown({});
+  EXPECT_EQ(helpShown, help::testing::FrameOf(helpInstance));
+  EXPECT_EQ(afterEsc, dialog);
+  EXPECT_EQ(afterRequest, dialog);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frameWindow);
+}
