@@ -20,6 +20,8 @@ void ScreenSizeDefault(int32_t* w, int32_t* h) {
 uint32_t DoubleClickDefault() { return 500; }
 bool CreateWindowDefault(uint32_t, int32_t, int32_t, int32_t, int32_t, const char*) { return true; }
 void WindowDefault(uint32_t) {}
+std::string ReadSelectionDefault(Selection) { return ""; }
+void WriteSelectionDefault(Selection, const char*) {}
 void SetWindowRectDefault(uint32_t, int32_t, int32_t, int32_t, int32_t) {}
 void ShowWindowDefault(uint32_t, bool) {}
 void SetOwnerDefault(uint32_t, uint32_t) {}
@@ -94,6 +96,8 @@ Driver DriverWithDefaults(Driver d) {
   Fill(d.set_owner, SetOwnerDefault);
   Fill(d.set_popup, WindowDefault);
   Fill(d.set_overlay, WindowDefault);
+  Fill(d.read_selection, ReadSelectionDefault);
+  Fill(d.write_selection, WriteSelectionDefault);
   return d;
 }
 

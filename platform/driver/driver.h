@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace driver {
 
@@ -85,6 +86,8 @@ constexpr bool IsCharacter(uint32_t key) { return key != KeyNone && key < KeyEnt
 
 enum Mod : uint32_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 
+enum class Selection : uint8_t { Clipboard, Primary };
+
 enum class Cursor : uint8_t { Arrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, Move, Text, Wait };
 
 struct Event {
@@ -151,6 +154,12 @@ struct Driver {
   // Makes a window that has not shown yet an overlay (a tooltip): the desktop
   // neither frames, moves nor focuses it, and it never holds the pointer.
   void (*set_overlay)(uint32_t id);
+  // The text of a selection (UTF-8), "" when nobody holds one; the clipboard
+  // or the primary selection (what the user last marked with the mouse).
+  // Waits at most a moment for the holder to answer.
+  std::string (*read_selection)(Selection which);
+  // Makes the text the selection's, for other programs to paste.
+  void (*write_selection)(Selection which, const char* utf8);
 };
 
 // Fills every empty entry of d with its neutral default.

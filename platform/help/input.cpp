@@ -5,7 +5,8 @@
 // Search page typed characters go to the field and the results follow each
 // key. The pointer: a button or a link acts on release over what it was
 // pressed on; the scroll bar's arrows step a line, its track a page, its
-// thumb drags. The driver has no wheel event, so there is no wheel here.
+// thumb drags; a drag elsewhere on the page marks lines. Copy and paste are
+// clipboard.cpp's. The driver has no wheel event, so there is no wheel here.
 #include <algorithm>
 
 #include "utf8/utf8.h"
@@ -13,8 +14,6 @@
 
 namespace help {
 namespace {
-
-constexpr size_t kQueryCharacters = 64;
 
 LONG PageHeight(const View& v) {
   RECTL page = PageRect(v);
@@ -37,7 +36,13 @@ void MoveFocus(View& v, bool backwards) {
   WinInvalidateRect(v.client, nullptr, FALSE);
 }
 
+bool IsPasteKey(USHORT flags, USHORT ch, USHORT vk) {
+  if ((flags & KC_CTRL) && (flags & KC_CHAR) && (ch == 'v' || ch == 'V')) return true;
+  return vk == VK_INSERT && (flags & KC_SHIFT) && !(flags & (KC_CTRL | KC_ALT));
+}
+
 bool FieldKey(View& v, USHORT flags, USHORT ch, USHORT vk) {
+  if (IsPasteKey(flags, ch, vk)) return PasteIntoField(v, driver::Selection::Clipboard), true;
   if (vk == VK_BACKSPACE) {
     if (!v.query.empty()) SetQuery(v, v.query.substr(0, utf8::Previous(v.query, v.query.size())));
     return true;
@@ -76,6 +81,9 @@ MRESULT Press(View& v, LONG x, LONG y) {
     case Part::kTrackBelow: ScrollTo(v, v.place.scroll + PageHeight(v)); break;
     case Part::kThumb: v.dragStartY = y, v.dragStartScroll = v.place.scroll; break;
     case Part::kField: v.fieldFocus = true, v.focusLink = -1; break;
+    case Part::kPage:
+      if (index < 0) StartSelection(v, y);
+      break;
     default: break;
   }
   WinInvalidateRect(v.client, nullptr, FALSE);
@@ -96,6 +104,7 @@ MRESULT Release(View& v, LONG x, LONG y) {
   int button = v.pressedButton, link = v.pressedLink;
   v.pressed = Part::kNone;
   v.pressedButton = v.pressedLink = -1;
+  EndSelection(v);
   WinSetCapture(HWND_DESKTOP, NULLHANDLE);
   WinInvalidateRect(v.client, nullptr, FALSE);
   if (was == Part::kButton && part == Part::kButton && index == button) RunCommand(v, kToolButtons[button].command);
@@ -106,6 +115,7 @@ MRESULT Release(View& v, LONG x, LONG y) {
 }  // namespace
 
 MRESULT ViewMouse(View& v, ULONG msg, MPARAM mp1) {
+  int index = -1;
   LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
   switch (msg) {
     case WM_BUTTON1DOWN:
@@ -113,8 +123,16 @@ MRESULT ViewMouse(View& v, ULONG msg, MPARAM mp1) {
       return Press(v, x, y);
     case WM_BUTTON1UP:
       return Release(v, x, y);
+    case WM_BUTTON3DOWN:
+      if (PartAt(v, x, y, &index) == Part::kField) {
+        v.fieldFocus = true, v.focusLink = -1;
+        PasteIntoField(v, driver::Selection::Primary);
+        WinInvalidateRect(v.client, nullptr, FALSE);
+      }
+      return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
       if (v.pressed == Part::kThumb) Drag(v, y);
+      ExtendSelection(v, y);
       return WinDefWindowProc(v.client, msg, mp1, MPVOID);
   }
   return 0;
@@ -128,6 +146,7 @@ bool ViewKey(View& v, USHORT flags, USHORT ch, USHORT vk) {
   if (vk == VK_TAB || vk == VK_BACKTAB) return MoveFocus(v, vk == VK_BACKTAB), true;
   if (alt && (vk == VK_LEFT || vk == VK_RIGHT)) return RunCommand(v, vk == VK_LEFT ? kCmdBack : kCmdForward), true;
   if (vk == VK_NEWLINE || vk == VK_ENTER) return Follow(v, v.fieldFocus ? -1 : v.focusLink), true;
+  if ((flags & KC_CTRL) && (flags & KC_CHAR) && (ch == 'c' || ch == 'C')) return CopyPage(v), true;
   if (v.fieldFocus && FieldKey(v, flags, ch, vk)) return true;
   if (vk == VK_BACKSPACE) return RunCommand(v, kCmdBack), true;
   if (alt) return false;

@@ -84,7 +84,7 @@ void PaintMarker(const View& v, HPS hps, const Marker& m) {
 
 void PaintRun(const View& v, HPS hps, const Run& r) {
   RECTL line = OnClient(v, RECTL{r.x, r.top, r.x + r.width, r.top + LineHeight()});
-  bool focused = r.link >= 0 && r.link == v.focusLink && !v.fieldFocus;
+  bool focused = (r.link >= 0 && r.link == v.focusLink && !v.fieldFocus) || InSelection(v, r.top);
   LONG color = r.link >= 0 ? CLR_BLUE : r.heading ? CLR_DARKBLUE : CLR_BLACK;
   if (focused) {
     win::Fill(hps, line, CLR_DARKBLUE);

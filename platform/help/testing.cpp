@@ -56,6 +56,11 @@ RECTL PageArea(HWND instance) {
   return v ? PageRect(*v) : RECTL{};
 }
 
+RECTL SearchField(HWND instance) {
+  View* v = ViewOfInstance(instance);
+  return v && v->place.kind == PageKind::kSearch ? FieldRect(*v) : RECTL{};
+}
+
 LONG TextWidthOfPage(HWND instance) {
   View* v = ViewOfInstance(instance);
   return v ? help::TextWidthOfPage(*v) : 0;

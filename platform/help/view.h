@@ -2,6 +2,7 @@
 // paint.cpp and input.cpp. Client coordinates, y up, as everywhere in the
 // window API; the page's layout is in document coordinates (layout.cpp).
 #pragma once
+#include "driver/driver.h"
 #include "helpmgr.h"
 
 namespace help {
@@ -46,7 +47,14 @@ struct View {
   int pressedButton = -1;
   int pressedLink = -1;
   LONG dragStartY = 0, dragStartScroll = 0;
+  // The lines marked by a drag: tops of the first and last, -1 for none.
+  LONG selectFrom = -1, selectTo = -1, selectAnchor = -1;
+  bool selecting = false;    // button 1 is held since a press on the page
+  bool selectMoved = false;  // and the pointer has reached a line since
 };
+
+// The search field's length in characters.
+inline constexpr size_t kQueryCharacters = 64;
 
 View* ViewOf(HWND client);
 
@@ -77,6 +85,16 @@ bool Follow(View& v, int link);
 void RunCommand(View& v, USHORT command);
 void SetQuery(View& v, const std::string& query);
 void RevealLink(View& v, int link);
+
+// ---- copy and paste (clipboard.cpp)
+bool StartSelection(View& v, LONG y);  // false off every line
+void ExtendSelection(View& v, LONG y);
+void EndSelection(View& v);
+void DropSelection(View& v);
+bool InSelection(const View& v, LONG lineTop);
+std::string SelectedText(const View& v);
+void CopyPage(View& v);
+void PasteIntoField(View& v, driver::Selection which);
 
 // ---- input (input.cpp)
 MRESULT ViewMouse(View& v, ULONG msg, MPARAM mp1);

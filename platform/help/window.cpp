@@ -214,6 +214,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1UP:
     case WM_BUTTON1DBLCLK:
+    case WM_BUTTON3DOWN:
       return ViewMouse(*v, msg, mp1);
     case WM_DESTROY:
       views.erase(hwnd);
@@ -243,6 +244,7 @@ void EnsureLayout(View& v) {
   if (width != v.layoutWidth) {
     v.layout = LayOut(v.page, width);
     v.layoutWidth = width;
+    DropSelection(v);
   }
   EnsureRows(v);
 }

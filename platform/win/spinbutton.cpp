@@ -33,7 +33,10 @@
 // Editing: the focus selects the whole text (spinning leaves it selected),
 // so the first typed key replaces it; otherwise characters are added, and
 // Backspace removes them, at the end of the text. Delete clears a selected
-// text; a click in the field puts the cursor at the end.
+// text; a click in the field puts the cursor at the end. Ctrl+V and
+// Shift+Insert paste the clipboard, the middle button the primary
+// selection, as if typed: a number (blanks round it dropped) that fits the
+// field, else nothing but the warning alarm.
 // Not supported: SPBS_ALLCHARACTERS and SPBS_READONLY (the field is always
 // numeric and editable), SPBS_PADWITHZEROS, servants (SPBM_SETMASTER),
 // arrays (SPBM_SETARRAY), SPBM_OVERRIDESETLIMITS, SPBM_QUERYLIMITS,
@@ -315,6 +318,26 @@ void Type(HWND hwnd, char c) {
   SetText(hwnd, next);
 }
 
+// The pasted text as typed keys: all of it or nothing.
+void Paste(HWND hwnd, driver::Selection which) {
+  SpinData* d = Data(hwnd);
+  std::string text = D().read_selection(which);
+  size_t first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+  text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  std::string next = (d->selectAll ? std::string() : d->text) + text;
+  if (text.empty() || !Typable(d, next)) {
+    WinAlarm(HWND_DESKTOP, WA_WARNING);
+    return;
+  }
+  SetText(hwnd, next);
+}
+
+bool IsPasteKey(USHORT fl, USHORT ch, USHORT vk) {
+  if (fl & KC_KEYUP) return false;
+  if ((fl & KC_CTRL) && (fl & KC_CHAR) && (ch == 'v' || ch == 'V')) return true;
+  return (fl & KC_VIRTUALKEY) && vk == VK_INSERT && (fl & KC_SHIFT) && !(fl & (KC_CTRL | KC_ALT));
+}
+
 void Erase(HWND hwnd, bool wholeOnly) {
   SpinData* d = Data(hwnd);
   if (d->selectAll) {
@@ -328,6 +351,7 @@ MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   USHORT fl = SHORT1FROMMP(mp1), ch = SHORT1FROMMP(mp2), vk = SHORT2FROMMP(mp2);
   bool virtualKey = (fl & KC_VIRTUALKEY) != 0;
   if (virtualKey && (vk == VK_UP || vk == VK_DOWN)) return ArrowKey(hwnd, vk == VK_UP ? 1 : -1, fl & KC_KEYUP);
+  if (IsPasteKey(fl, ch, vk)) return Paste(hwnd, driver::Selection::Clipboard), MRFROMLONG(TRUE);
   if ((fl & (KC_KEYUP | KC_CTRL | KC_ALT))) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
   switch (virtualKey ? vk : 0) {
     case VK_NEWLINE:
@@ -487,6 +511,10 @@ MRESULT SpinButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return ButtonDown(hwnd, mp1);
     case WM_BUTTON1UP:
       EndMouseSpin(hwnd);
+      return MRFROMLONG(TRUE);
+    case WM_BUTTON3DOWN:
+      WinSetFocus(HWND_DESKTOP, hwnd);
+      if (Find(hwnd)) Paste(hwnd, driver::Selection::Primary);
       return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
       return MouseMove(hwnd, mp1);

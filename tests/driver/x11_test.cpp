@@ -427,7 +427,64 @@ TEST_F(X11Driver, TypedCharactersAreTheLayouts) {
       if (IsCharacter(e.key)) typed += e.text;
     EXPECT_EQ(typed, c.typed) << c.layout << ": " << c.xdotool;
   }
-  std::system("setxkbmap us");
+  if (std::system("setxkbmap us") != 0) ADD_FAILURE() << "setxkbmap us";
+}
+
+// The clipboard between the driver and another client: ours is answered as
+// UTF-8, theirs read as UTF-8 while the driver waits for it.
+TEST_F(X11Driver, SelectionsGoBothWays) {
+  ::Window w = Shown(6, 200, 150, "selections");
+  ASSERT_NE(w, 0u);
+  Atom clipboard = XInternAtom(peer, "CLIPBOARD", False), utf8 = XInternAtom(peer, "UTF8_STRING", False);
+  Atom property = XInternAtom(peer, "PEER_PASTE", False);
+  ::Window peerWindow = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+  d.write_selection(Selection::Clipboard, "caf\xC3\xA9 42");
+  Pump(50);
+  XConvertSelection(peer, clipboard, utf8, property, peerWindow, CurrentTime);
+  XFlush(peer);
+  std::string pasted;
+  for (int i = 0; i < 50 && pasted.empty(); ++i) {
+    Pump(20);  // the driver answers while it waits for events
+    XEvent e;
+    if (!XCheckTypedWindowEvent(peer, peerWindow, SelectionNotify, &e) || e.xselection.property == 0) continue;
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(peer, peerWindow, property, 0, 1024, True, AnyPropertyType, &type, &format, &n, &after, &data);
+    if (data) pasted.assign(reinterpret_cast<char*>(data), n), XFree(data);
+  }
+  EXPECT_EQ(pasted, "caf\xC3\xA9 42");
+
+  // The other client takes PRIMARY and answers from a thread of its own.
+  XSetSelectionOwner(peer, XA_PRIMARY, peerWindow, CurrentTime);
+  XSync(peer, False);
+  std::thread holder([&] {
+    for (int i = 0; i < 100; ++i) {
+      XEvent e;
+      if (!XCheckTypedWindowEvent(peer, peerWindow, SelectionRequest, &e)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      const XSelectionRequestEvent& r = e.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify, reply.requestor = r.requestor, reply.selection = r.selection;
+      reply.target = r.target, reply.time = r.time, reply.property = 0;
+      if (r.target == utf8) {
+        const char text[] = "\xC3\xBC 17";
+        XChangeProperty(peer, r.requestor, r.property, utf8, 8, PropModeReplace, (const unsigned char*)text, 5);
+        reply.property = r.property;
+      }
+      XSendEvent(peer, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+      XFlush(peer);
+      return;
+    }
+  });
+  std::string primary = d.read_selection(Selection::Primary);
+  holder.join();
+  EXPECT_EQ(primary, "\xC3\xBC 17");
+  XDestroyWindow(peer, peerWindow);
+  XSync(peer, False);
 }
 
 TEST_F(X11Driver, PointerInputArrivesWindowRelative) {

@@ -156,6 +156,47 @@ TEST_F(Spin, ANumberLeftAloneForASecondIsTakenWhileTheFieldKeepsTheFocus) {
   EXPECT_EQ(Value(), 40);
 }
 
+TEST_F(Spin, PasteTakesANumberAsTypedAndRefusesAnythingElse) {
+  enum How { kCtrlV, kShiftInsert, kMiddleButton };
+  const struct {
+    const char* name;
+    How how;
+    const char* clipboard;  // for the middle button: the primary selection
+    const char* shown;      // the field right after the paste (its text was selected)
+    LONG left;              // the value once the field is left
+    size_t alarms;
+  } cases[] = {
+      {"Ctrl+V, a number", kCtrlV, "120", "120", 120, 0},
+      {"Shift+Insert, blanks round it", kShiftInsert, " 42\n", "42", 42, 0},
+      {"the middle button, the primary", kMiddleButton, "7", "7", 7, 0},
+      {"outside the limits: the nearest, when left", kCtrlV, "4000", "4000", 3600, 1},
+      {"letters refused", kCtrlV, "12a", "5", 5, 1},
+      {"a number with a blank inside refused", kShiftInsert, "1 2", "5", 5, 1},
+      {"too long refused", kCtrlV, "99999", "5", 5, 1},
+      {"nothing to paste", kCtrlV, "", "5", 5, 1},
+  };
+  for (const auto& c : cases) {
+    MakeSpin(1, 3600, 5);
+    driver::headless::SetSelection(c.how == kMiddleButton ? driver::Selection::Primary : driver::Selection::Clipboard,
+                                   c.clipboard);
+    driver::headless::ClearTones();
+    if (c.how == kMiddleButton) {
+      Click(spin, Field().x, Field().y, 3);
+      Drain();
+    } else {
+      WinSetFocus(HWND_DESKTOP, spin);
+      Key(c.how == kCtrlV ? uint32_t('v') : uint32_t(driver::KeyInsert),
+          c.how == kCtrlV ? driver::ModCtrl : driver::ModShift);
+      Drain();
+    }
+    EXPECT_EQ(Shown(), c.shown) << c.name;
+    EXPECT_EQ(Value(), 5) << c.name << ": a paste is typing, not yet the value";
+    WinSetFocus(HWND_DESKTOP, owner);
+    EXPECT_EQ(Value(), c.left) << c.name;
+    EXPECT_EQ(driver::headless::Tones().size(), c.alarms) << c.name;
+  }
+}
+
 TEST_F(Spin, TextPutInByTheProgramIsTakenAsIfLeft) {
   const struct {
     const char* text;

@@ -350,6 +350,8 @@ const Driver headlessDriver = {
     .set_owner = headless::SetOwner,
     .set_popup = headless::SetPopup,
     .set_overlay = headless::SetOverlay,
+    .read_selection = headless::SelectionText,
+    .write_selection = [](Selection which, const char* utf8) { headless::SetSelection(which, utf8 ? utf8 : ""); },
 };
 
 }  // namespace driver

@@ -44,6 +44,10 @@ void PushCloseRequest(uint32_t window);
 void PushQuit();
 size_t PendingEvents();
 
+// The selections as another program holds them; write_selection sets them too.
+void SetSelection(Selection which, const std::string& utf8);
+std::string SelectionText(Selection which);
+
 // Moves the global pointer without an event.
 void SetPointer(int32_t x, int32_t y, uint32_t buttons);
 

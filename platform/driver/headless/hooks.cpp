@@ -72,6 +72,7 @@ void Reset() {
   s.captured = false;
   s.raised = 0;
   s.presents.clear();
+  s.selections[0].clear(), s.selections[1].clear();
   s.presentedArea = 0;
   s.tones.clear();
   s.pngSeq = 0;
@@ -277,6 +278,18 @@ void ClearTones() {
   State& s = TheState();
   Lock lock(s.mu);
   s.tones.clear();
+}
+
+void SetSelection(Selection which, const std::string& utf8) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  s.selections[size_t(which)] = utf8;
+}
+
+std::string SelectionText(Selection which) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  return s.selections[size_t(which)];
 }
 
 }  // namespace driver::headless

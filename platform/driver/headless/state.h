@@ -54,6 +54,7 @@ struct State {
   std::vector<PresentRecord> presents;
   uint64_t presentedArea = 0;
   std::vector<Tone> tones;
+  std::string selections[2];  // by Selection
   std::string pngDir;
   uint32_t pngSeq = 0;
 

@@ -164,6 +164,7 @@ void Translate(XEvent& e) {
     case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); break;  // a new layout
     default:
       if (e.type == ShmCompletionType()) ShmCompleted(e);
+      SelectionEvent(e);
       break;
   }
 }

@@ -29,6 +29,8 @@ const Driver x11Driver = {
     .set_owner = x11::SetOwner,
     .set_popup = x11::SetPopup,
     .set_overlay = x11::SetOverlay,
+    .read_selection = x11::ReadSelection,
+    .write_selection = x11::WriteSelection,
 };
 
 }  // namespace driver

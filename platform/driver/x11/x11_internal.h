@@ -68,7 +68,8 @@ struct Native {
 
 struct Atoms {
   Atom wmProtocols, wmDelete, netWmName, netWmPid, netWmIcon, utf8String, motifHints, netActiveWindow,
-      netSupportingCheck, xsettings, xsettingsSettings, netWmState, netWmStateAbove;
+      netSupportingCheck, xsettings, xsettingsSettings, netWmState, netWmStateAbove, clipboard, targets,
+      selectionProperty;
 };
 
 struct Connection {
@@ -93,6 +94,8 @@ struct Connection {
   uint32_t popupGrab = 0;      // the pop-up holding the pointer grab
   bool captured = false;
   XIM im = nullptr;  // the input method; null when none opens
+  ::Window selectionWindow = 0;  // owns our selections and receives others'
+  std::string owned[2];          // the text of each selection we hold, by Selection
 };
 
 Connection& X();
@@ -182,6 +185,12 @@ bool FilteredByInputMethod(XEvent& e);
 // The keysym and the UTF-8 text of a key event, through the window's input
 // context for a press where it has one.
 std::string LookUpTyped(XKeyEvent& k, KeySym* sym);
+
+// selections.cpp
+std::string ReadSelection(Selection which);
+void WriteSelection(Selection which, const char* utf8);
+// A SelectionRequest, SelectionClear or SelectionNotify event: handled here.
+bool SelectionEvent(const XEvent& e);
 
 // pointer.cpp
 void SetCursor(Cursor cursor);
