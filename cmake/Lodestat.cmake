@@ -13,17 +13,19 @@ function(lodestat_test name)
   if(COMMAND lodestat_fsprobe_beside)
     lodestat_fsprobe_beside(${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  # A test on the X display gets a server of its own, so such tests run side by side.
+  if("e2e" IN_LIST T_LABELS)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/with_display.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "LODESTAT_DRIVER=headless;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;LODESTAT_SOURCE_DIR=${PROJECT_SOURCE_DIR};LODESTAT_BINARY_DIR=${PROJECT_BINARY_DIR}"
     TIMEOUT 300)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
-  # Tests on the X display share its pointer and screen: one at a time.
-  if("e2e" IN_LIST T_LABELS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x_display)
-  else()
+  if(NOT "e2e" IN_LIST T_LABELS)
     add_dependencies(unit_tests ${name})
   endif()
   if("threads" IN_LIST T_LABELS)
@@ -34,12 +36,15 @@ function(lodestat_test name)
   endif()
 endfunction()
 
-# lodestat_counts(test ...): the tests run the monitor's counting loops, which
-# spin in the idle class on every processor they may use. Two sets of loops
-# at once share the idle time and each reads a false load, so these tests
-# take one lock between them (the e2e tests also run alone, RUN_SERIAL).
+# lodestat_counts(test ...): the tests measure the load with the monitor's
+# counting loops, which spin in the idle class on every processor they may
+# use. Any other set of loops at the same time shares the idle time and the
+# measurement reads a false load, so these tests take one lock between them
+# and run alone (RUN_SERIAL): the end-to-end tests that only start the
+# monitor run side by side, each with counting loops of its own.
 function(lodestat_counts)
   set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK processor_counting)
+  set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE)
 endfunction()
 
 # Adds the subdirectory when it has a CMakeLists.txt yet.

@@ -6,7 +6,8 @@ set -euo pipefail
 dir=$1
 san=${2:-}
 target=${3:-all}
-benchmarks=ON
+# LODESTAT_BUILD_BENCHMARKS=OFF leaves them out (./test runs none).
+benchmarks=${LODESTAT_BUILD_BENCHMARKS:-ON}
 [ -n "$san" ] && benchmarks=OFF
 cmake -S "$(dirname "$0")/.." -B "$dir" -DLODESTAT_SANITIZE="$san" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_TESTING=ON -DLODESTAT_BUILD_BENCHMARKS="$benchmarks" >/dev/null

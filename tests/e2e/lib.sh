@@ -14,8 +14,14 @@ export LODESTAT_PIPE_SCOPE=e2e-${work##*/}
 # A glyph cache of the test's own: each test starts without one.
 export XDG_CACHE_HOME=$work/cache
 lodestat_pid=""
+server_pid=""
+wm_pid=""
+# cleanup: ends what the test started here (the monitor, the window manager,
+# the X server) and removes the work directory. Tests with an EXIT trap of
+# their own call it last.
 cleanup() {
   [ -n "$lodestat_pid" ] && kill -9 "$lodestat_pid" 2>/dev/null || true
+  stop_server
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -184,16 +190,19 @@ above_in_stacking() {
 }
 
 # own_server ARGS...: an Xvfb of the test's own with these arguments, which
-# becomes $DISPLAY until the test ends or the next own_server.
-server_pid=""
+# becomes $DISPLAY until the test ends or the next own_server. It picks a
+# free display number itself (-displayfd), so tests run side by side, each
+# on a screen and pointer of its own.
 stop_server() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null; fi
+  wm_pid=""
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; fi
   server_pid=""
+  return 0
 }
 own_server() {
   command -v Xvfb >/dev/null || { echo "no Xvfb: not run"; exit 77; }
   stop_server
-  trap 'stop_server; cleanup' EXIT
   : >"$work/dpy"
   exec 3>"$work/dpy"
   Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
@@ -202,4 +211,29 @@ own_server() {
   for _ in $(seq 100); do [ -s "$work/dpy" ] && break; sleep 0.05; done
   [ -s "$work/dpy" ] || fail "Xvfb $* did not start"
   export DISPLAY=:$(cat "$work/dpy")
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
+  fail "Xvfb $* does not answer on $DISPLAY"
 }
+
+# own_window_manager: with LODESTAT_E2E_WM=openbox (./test's second pass),
+# an openbox of the test's own on its display, ready once it says it manages.
+own_window_manager() {
+  case ${LODESTAT_E2E_WM:-} in
+    "") return 0 ;;
+    openbox) ;;
+    *) fail "LODESTAT_E2E_WM=$LODESTAT_E2E_WM: only openbox is known" ;;
+  esac
+  command -v openbox >/dev/null || fail "LODESTAT_E2E_WM=openbox but no openbox"
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do window_manager && return 0; sleep 0.05; done
+  fail "openbox did not take $DISPLAY"
+}
+
+# Every test has a display of its own, sized as a common desktop, unless it
+# says before sourcing this file (E2E_OWN_DISPLAY=1) that it starts its own
+# or needs none.
+if [ -z "${E2E_OWN_DISPLAY:-}" ]; then
+  own_server -screen 0 1280x1024x24
+  own_window_manager
+fi

@@ -3,6 +3,8 @@
 # it stores the run as a normal shutdown does (both placements as last
 # known, the statistics, the history and its index), says so on one line of
 # stderr and ends with exit code 1. The test ends an X server of its own.
+# It starts the X server it ends.
+E2E_OWN_DISPLAY=1
 . "$(dirname "$0")/lib.sh"
 
 number=$work/display
