@@ -45,6 +45,7 @@ endfunction()
 function(lodestat_counts)
   set_property(TEST ${ARGN} APPEND PROPERTY RESOURCE_LOCK processor_counting)
   set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT E2E_ALONE=1)
 endfunction()
 
 # Adds the subdirectory when it has a CMakeLists.txt yet.

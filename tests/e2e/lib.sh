@@ -3,6 +3,18 @@
 # profile it leaves behind.
 set -euo pipefail
 
+# A first start calibrates with its counting loops time-critical where it
+# may, and so stops the whole machine for 2 seconds. Beside other tests the
+# monitor runs as a user without that right runs it; the tests that run
+# alone (E2E_ALONE, see lodestat_counts) keep it.
+if [ -z "${E2E_ALONE:-}" ]; then
+  ulimit -r 0 2>/dev/null || true
+  if [ "$(id -u)" -eq 0 ] && [ -z "${E2E_NOT_TIME_CRITICAL:-}" ]; then
+    command -v setpriv >/dev/null || { echo "no setpriv: not run"; exit 77; }
+    E2E_NOT_TIME_CRITICAL=1 exec setpriv --bounding-set -sys_nice bash "$0" "$@"
+  fi
+fi
+
 LODESTAT=${LODESTAT:?path of the lodestat binary}
 INI_TOOL=${INI_TOOL:?path of lodestat-ini}
 XCLOSE=${XCLOSE:-}

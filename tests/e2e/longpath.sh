@@ -16,6 +16,8 @@ ini=$deep/lodestat.ini
 cp "$work/lodestat.ini" "$ini"
 red_background=0600090002000000060005000400
 "$INI_TOOL" set "$ini" lodestat "color table" "$red_background" >/dev/null
+# A calibration far above any real one, so that no second of the run raises it.
+"$INI_TOOL" set "$ini" lodestat "calibration value" "$(hex32 4000000000)" >/dev/null
 calibration=$(key_hex "$ini" "calibration value")
 window=$(key_hex "$ini" "window position")
 cx=$(le32 "${window:16:8}"); cy=$(le32 "${window:8:8}"); wy=$(le32 "${window:24:8}"); wx=$(le32 "${window:32:8}")
