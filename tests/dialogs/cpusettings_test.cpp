@@ -186,8 +186,9 @@ TEST_F(CpuSettings, AnUncheckedActionBoxDoesNothing) {
   EXPECT_EQ(recalibrateRequest.load(), 0u);
 }
 
-// Both processor dialogs: the Help button shows the dialog's panel and the
-// dialog stays open.
+// Every settings dialog: the Help button shows the dialog's panel and the
+// dialog stays open; F1 on one of its controls shows the same panel (the
+// dialog answers the help request itself).
 TEST_F(CpuSettings, HelpButtonsShowTheirPanels) {
   setenv("HELP", std::getenv("LODESTAT_BINARY_DIR"), 1);
   InitHelp();
@@ -195,13 +196,18 @@ TEST_F(CpuSettings, HelpButtonsShowTheirPanels) {
   const struct {
     USHORT menuCommand, helpButton, okButton;
     USHORT panel;
+    USHORT control;  // F1 with the focus on it
   } cases[] = {
-      {IDM_CPUSETTINGS, PSET_HELP, PSET_OK, PANEL_CPUSETTINGS},
-      {IDM_CPUDISPLAY, PDISP_HELP, PDISP_OK, PANEL_CPUDISPLAY},
+      {IDM_CPUSETTINGS, PSET_HELP, PSET_OK, PANEL_CPUSETTINGS, PSET_RECAL_NOW},
+      {IDM_CPUDISPLAY, PDISP_HELP, PDISP_OK, PANEL_CPUDISPLAY, PDISP_INTERVAL},
+      {IDM_DISKDISPLAY, DDISP_HELP, DDISP_OK, PANEL_DISKDISPLAY, DDISP_INTERVAL},
+      {IDM_DISKSETTINGS, DSET_HELP, DSET_OK, PANEL_DISKSETTINGS, DSET_DRIVES},
+      {IDM_COLORS, COLOR_HELP, COLOR_OK, PANEL_COLORS, COLOR_VALUESET},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.menuCommand);
     DisplayHelpPanel(PANEL_GENERAL);
-    USHORT shown = 0;
+    USHORT shown = 0, shownForControl = 0;
     bool open = false;
     RunDialog(
         c.menuCommand,
@@ -210,10 +216,17 @@ TEST_F(CpuSettings, HelpButtonsShowTheirPanels) {
           RunUntilIdle();
           shown = help::testing::CurrentOf(helpInstance).panel;
           open = WinIsWindowVisible(dlg);
+          DisplayHelpPanel(PANEL_GENERAL);
+          ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, c.control)));
+          driver::headless::PushKeyDown(0, driver::KeyF1);
+          driver::headless::PushKeyUp(0, driver::KeyF1);
+          RunUntilIdle();
+          shownForControl = help::testing::CurrentOf(helpInstance).panel;
         },
         c.okButton);
     EXPECT_EQ(shown, c.panel);
     EXPECT_TRUE(open);
+    EXPECT_EQ(shownForControl, c.panel);
   }
   DestroyHelp();
   unsetenv("HELP");

@@ -2,6 +2,7 @@
 // what reaches the record and the profile is the number the field shows once
 // the user leaves it, and the monitor does not follow the prefixes typed on
 // the way.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-enum class Field { kDiskInterval, kWarning, kCpuInterval, kUserLoad };
+enum class Field { kDiskInterval, kWarning, kFull, kCpuInterval, kUserLoad };
 
 struct FieldInfo {
   USHORT menu, control, save;
@@ -19,6 +20,7 @@ FieldInfo InfoOf(Field f) {
   switch (f) {
     case Field::kDiskInterval: return {IDM_DISKDISPLAY, DDISP_INTERVAL, DDISP_SAVE};
     case Field::kWarning: return {IDM_DISKDISPLAY, DDISP_WARNING, DDISP_SAVE};
+    case Field::kFull: return {IDM_DISKDISPLAY, DDISP_FULL, DDISP_SAVE};
     case Field::kCpuInterval: return {IDM_CPUDISPLAY, PDISP_INTERVAL, PDISP_SAVE};
     case Field::kUserLoad: return {IDM_CPUDISPLAY, PDISP_USERLOAD, PDISP_SAVE};
   }
@@ -30,6 +32,7 @@ ULONG InRecord(Field f) {
   switch (f) {
     case Field::kDiskInterval: return DiskDisplayOptions.diskCheckSeconds;
     case Field::kWarning: return DiskDisplayOptions.warningLevel;
+    case Field::kFull: return DiskDisplayOptions.fullLevel;
     case Field::kCpuInterval: return CpuDisplayOptions.cpuUpdateSeconds;
     case Field::kUserLoad: return userLoadUnit;
   }
@@ -47,6 +50,7 @@ ULONG InProfile(Field f) {
   switch (f) {
     case Field::kDiskInterval: return disk.diskCheckSeconds;
     case Field::kWarning: return disk.warningLevel;
+    case Field::kFull: return disk.fullLevel;
     case Field::kCpuInterval: return cpu.cpuUpdateSeconds;
     case Field::kUserLoad: return userLoadUnit;
   }
@@ -131,6 +135,75 @@ TEST_F(TypedValues, TypingNinetyNineNeverAppliesNine) {
       },
       DDISP_OK);
   EXPECT_EQ(seen, (std::vector<ULONG>{43008, 43008, 43008, PercentToLoadUnit(95)}));
+}
+
+// Every spin field's limits, reached by the arrows and by typing past them:
+// the field stops at the limit, and Save stores the limit.
+struct LimitRow {
+  const char* name;
+  Field field;
+  ULONG percentOrSeconds;  // the field's value when the dialog opens
+  int arrows;              // presses of Up (> 0) or Down (< 0)
+  const char* typed;       // then typed, and the field left by Enter
+  ULONG stored;            // in the record and in the profile
+};
+
+TEST_F(TypedValues, EverySpinFieldStopsAtItsLimitsByArrowsAndByTyping) {
+  const auto unit = [](ULONG percent) { return PercentToLoadUnit(percent); };
+  // The warning level may not pass the full level (80 %), nor the full level the warning (40 %).
+  const LimitRow rows[] = {
+      {"disk interval down from 1", Field::kDiskInterval, 1, -2, "", 1},
+      {"disk interval up from 3600", Field::kDiskInterval, 3600, 2, "", 3600},
+      {"disk interval typed 0", Field::kDiskInterval, 5, 0, "\b0", 1},
+      {"disk interval typed 3601", Field::kDiskInterval, 5, 0, "\b3601", 3600},
+      {"cpu interval down from 1", Field::kCpuInterval, 1, -2, "", 1},
+      {"cpu interval up from 3600", Field::kCpuInterval, 3600, 2, "", 3600},
+      {"cpu interval typed 0", Field::kCpuInterval, 5, 0, "\b0", 1},
+      {"cpu interval typed 3601", Field::kCpuInterval, 5, 0, "\b3601", 3600},
+      {"user load down from 1", Field::kUserLoad, 1, -2, "", unit(1)},
+      {"user load up from 100", Field::kUserLoad, 100, 2, "", unit(100)},
+      {"user load typed 0", Field::kUserLoad, 5, 0, "\b0", unit(1)},
+      {"user load typed 101", Field::kUserLoad, 5, 0, "\b101", unit(100)},
+      {"warning down from 0", Field::kWarning, 0, -2, "", 0},
+      {"warning up to the full level", Field::kWarning, 78, 4, "", unit(80)},
+      {"warning typed past the full level", Field::kWarning, 40, 0, "\b\b90", unit(80)},
+      {"full level up from 100", Field::kFull, 100, 2, "", unit(100)},
+      {"full level down to the warning", Field::kFull, 42, -4, "", unit(40)},
+      {"full level typed below the warning", Field::kFull, 80, 0, "\b\b30", unit(40)},
+      {"full level typed 101", Field::kFull, 80, 0, "\b\b101", unit(100)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    DiskDisplayOptions.diskCheckSeconds = 5;
+    DiskDisplayOptions.warningLevel = unit(40);
+    DiskDisplayOptions.fullLevel = unit(80);
+    CpuDisplayOptions.cpuUpdateSeconds = 5;
+    userLoadUnit = unit(5);
+    const ULONG v = row.percentOrSeconds;
+    switch (row.field) {
+      case Field::kDiskInterval: DiskDisplayOptions.diskCheckSeconds = v; break;
+      case Field::kWarning: DiskDisplayOptions.warningLevel = v == 0 ? 0 : unit(v); break;
+      case Field::kFull: DiskDisplayOptions.fullLevel = unit(v); break;
+      case Field::kCpuInterval: CpuDisplayOptions.cpuUpdateSeconds = v; break;
+      case Field::kUserLoad: userLoadUnit = unit(v); break;
+    }
+    FieldInfo info = InfoOf(row.field);
+    RunDialog(
+        info.menu,
+        [&](HWND dlg) {
+          WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, info.control));
+          for (int i = 0; i < std::abs(row.arrows); i++) {
+            uint32_t key = row.arrows > 0 ? driver::KeyUp : driver::KeyDown;
+            driver::headless::PushKeyDown(0, key);
+            driver::headless::PushKeyUp(0, key);
+          }
+          RunUntilIdle();
+          TypeKeys(std::string(row.typed) + "\n");
+        },
+        info.save);
+    EXPECT_EQ(InRecord(row.field), row.stored);
+    EXPECT_EQ(InProfile(row.field), row.stored);
+  }
 }
 
 }  // namespace

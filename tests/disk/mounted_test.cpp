@@ -245,12 +245,16 @@ class LoopMounted : public ::testing::Test {
     dt::UseSystemMounts();
   }
   // An ext4 image with `reserve` % kept for root, labelled with its name in
-  // capitals, mounted; "" when refused.
-  std::string Mount(const std::string& name, int reserve) {
+  // capitals, with a UUID whose first word is `serial`, mounted; "" when refused.
+  std::string Mount(const std::string& name, int reserve, unsigned serial = 1) {
     std::string image = work + "/" + name + ".img";
     std::string point = work + "/" + name;
     if (!Shell("truncate -s 64M '" + image + "'") || !Shell("mkdir -p '" + point + "'")) return "";
-    if (!Shell("mkfs.ext4 -q -F -L " + Label(name) + " -m " + std::to_string(reserve) + " '" + image + "'")) return "";
+    char uuid[40];
+    std::snprintf(uuid, sizeof uuid, "%08x-1111-2222-3333-444444444444", serial);
+    if (!Shell("mkfs.ext4 -q -F -L " + Label(name) + " -U " + uuid + " -m " + std::to_string(reserve) + " '" + image +
+               "'"))
+      return "";
     if (!Shell("mount -o loop '" + image + "' '" + point + "'")) return "";
     points.push_back(point);
     return point;
@@ -289,7 +293,7 @@ TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
   } cases[] = {{0, 40}, {5, 20}, {50, 10}, {50, 30}};
   for (size_t i = 0; i < std::size(cases); i++) {
     const Case& c = cases[i];
-    std::string point = Mount(ImageName(i), c.reserve);
+    std::string point = Mount(ImageName(i), c.reserve, unsigned(40 + i));
     if (point.empty()) GTEST_SKIP() << "no mkfs.ext4 or loop devices here";
     ASSERT_TRUE(Fill(point + "/fill", c.fillMiB)) << c.reserve;
   }
@@ -323,6 +327,8 @@ TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
     std::string report = text;
     // The label is read from the file system itself (no udev links here).
     EXPECT_NE(report.find("Drive label: " + Label(ImageName(i)) + "\n"), std::string::npos) << report;
+    // The serial number is the first word of the file system's UUID.
+    EXPECT_NE(report.find("\nSerial Number: " + std::to_string(40 + i) + "\n"), std::string::npos) << report;
     EXPECT_EQ(NumberAfter(report, "Disk size (bytes): "), df.used + df.avail) << report;
     EXPECT_EQ(NumberAfter(report, "Free space (bytes): "), df.avail) << report;
     double free = PercentFree(report);

@@ -337,6 +337,8 @@ TEST_F(X11Driver, CloseRequestArrivesFromTheDesktop) {
   EXPECT_TRUE(closed);
 }
 
+// The keys the program and its dialogs, menus and help window act on, as the
+// X server sends them.
 struct KeyCase {
   const char* xdotool;
   uint32_t key;
@@ -354,6 +356,10 @@ const KeyCase keyCases[] = {
     {"Escape", KeyEscape, 0, ""},
     {"space", KeySpace, 0, ""},
     {"F1", KeyF1, 0, ""},
+    {"F10", KeyF10, 0, ""},
+    {"KP_Enter", KeyEnter, 0, ""},
+    {"alt+Left", KeyLeft, ModAlt, ""},
+    {"alt+Right", KeyRight, ModAlt, ""},
     {"Prior", KeyPageUp, 0, ""},
     {"Next", KeyPageDown, 0, ""},
     {"Home", KeyHome, 0, ""},
@@ -646,18 +652,24 @@ TEST_F(X11Driver, TheBellRingsAndIsPutBack) {
   EXPECT_EQ(after.bell_duration, before.bell_duration);
 }
 
-// A server of the test's own, started without MIT-SHM as a remote display is.
+// A server of the test's own: by default started without MIT-SHM as a
+// remote display is, and 24 bits deep.
 struct PrivateServer {
   pid_t pid = 0;
   std::string display;
-  PrivateServer() {
+  explicit PrivateServer(int depth = 24, bool shm = false) {
     int fds[2];
     if (pipe(fds) != 0) return;
+    const std::string screen = "640x480x" + std::to_string(depth);
     pid = fork();
     if (pid == 0) {
       dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-extension",
-             "MIT-SHM", static_cast<char*>(nullptr));
+      if (shm)
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      else
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-extension",
+               "MIT-SHM", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -670,6 +682,84 @@ struct PrivateServer {
     if (pid > 0) kill(pid, SIGTERM), waitpid(pid, nullptr, 0);
   }
 };
+
+// A pel read back from the server as 0x00RRGGBB: a colormap cell's colour
+// where the visual looks pels up (8 bits deep), else each channel widened
+// from the visual's bits.
+uint32_t RgbOf(Display* peer, unsigned long pel, const Visual* v) {
+  if (v->c_class == PseudoColor) {
+    XColor c{};
+    c.pixel = pel;
+    XQueryColor(peer, DefaultColormap(peer, DefaultScreen(peer)), &c);
+    return uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+  }
+  auto channel = [pel](unsigned long mask) {
+    int shift = __builtin_ctzl(mask);
+    unsigned long max = mask >> shift;
+    return uint32_t(((pel & mask) >> shift) * 255 / max);
+  };
+  return channel(v->red_mask) << 16 | channel(v->green_mask) << 8 | channel(v->blue_mask);
+}
+
+// Each channel within the rounding of a 5-bit one.
+bool Near(uint32_t got, uint32_t want) {
+  for (int shift : {16, 8, 0}) {
+    int g = int(got >> shift & 0xFF), w = int(want >> shift & 0xFF);
+    if (std::abs(g - w) > 5) return false;
+  }
+  return true;
+}
+
+// Direct, indexed and through the shared segment, the colours on screen are
+// the ones presented whatever the server's depth and its pel format.
+TEST(X11DriverAlone, PelsKeepTheirColoursAtEveryDepth) {
+  std::string shared = HaveDisplay() ? std::getenv("DISPLAY") : "";
+  for (int depth : {8, 15, 16, 24}) {
+    SCOPED_TRACE(depth);
+    PrivateServer server(depth, true);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    Display* peer = XOpenDisplay(nullptr);
+    ASSERT_NE(peer, nullptr);
+    ASSERT_EQ(DefaultDepth(peer, DefaultScreen(peer)), depth);
+    const Visual* visual = DefaultVisual(peer, DefaultScreen(peer));
+    Driver d = DriverWithDefaults(x11Driver);
+    char why[256] = {};
+    ASSERT_TRUE(d.open(why, sizeof why)) << why;
+    ASSERT_TRUE(d.create_window(1, 10, 10, kW, kH, "depth"));
+    d.show_window(1, true);
+    auto shown = [&](const std::function<void()>& present, const std::function<uint32_t(int, int)>& want) {
+      Event e;
+      for (int i = 0; i < 10; ++i) {  // the first through the socket, the later ones through the segment
+        present();
+        d.wait_event(&e, 20);
+      }
+      XSync(peer, False);
+      XImage* got = XGetImage(peer, DefaultRootWindow(peer), 10, 10, kW, kH, AllPlanes, ZPixmap);
+      ASSERT_NE(got, nullptr);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          uint32_t seen = RgbOf(peer, XGetPixel(got, x, y), visual);
+          if (!Near(seen, want(x, y)) && wrong++ == 0)
+            ADD_FAILURE() << std::hex << "at " << x << "," << y << ": 0x" << seen << " for 0x" << want(x, y);
+        }
+      XDestroyImage(got);
+      EXPECT_EQ(wrong, 0);
+    };
+    std::vector<uint32_t> image = TestImage();
+    shown([&] { d.present(1, image.data(), kW, kH, kW, 0, 0, kW, kH); },
+          [&](int x, int y) { return image[size_t(y) * kW + x]; });
+    const uint32_t palette[4] = {0x0000FF, 0xFFFF00, 0x008080, 0xFF0000};
+    std::vector<uint8_t> index(size_t(kW) * kH);
+    for (size_t i = 0; i < index.size(); ++i) index[i] = uint8_t(i / 5 % 4);
+    shown([&] { d.present(1, Pels(index.data(), palette), kW, kH, kW, 0, 0, kW, kH); },
+          [&](int x, int y) { return palette[index[size_t(y) * kW + x]]; });
+    d.close();
+    XCloseDisplay(peer);
+  }
+  setenv("DISPLAY", shared.c_str(), 1);
+}
 
 TEST(X11DriverAlone, PresentsWithoutSharedMemory) {
   PrivateServer server;

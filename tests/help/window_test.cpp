@@ -200,6 +200,36 @@ TEST_F(HelpWindowTest, TabHighlightsTheNextLinkAndEnterFollowsIt) {
   EXPECT_EQ(CurrentOf(instance).panel, 200);
 }
 
+// A panel with a link above and below a paragraph longer than the window.
+class HelpLongPanelTest : public HelpWindowTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    ASSERT_NE(CreateInstance(WriteLibrary("@panel 10 1 Long\nSee [the start](20).\n\n" + LongParagraph(1500) +
+                                          "\n\nOn to [the end](20).\n@panel 20 1 End\nx\n")),
+              0u);
+  }
+};
+
+TEST_F(HelpLongPanelTest, TabScrollsTheFocusedLinkIntoView) {
+  Display(10);
+  ASSERT_GT(CurrentOf(instance).maxScroll, 0);
+  RECTL box;
+  ASSERT_FALSE(help::testing::LinkBox(instance, 1, &box)) << "the last link must start below the page";
+  Key(driver::KeyTab);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 0);
+  EXPECT_EQ(CurrentOf(instance).scroll, 0);
+  Key(driver::KeyTab);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 1);
+  EXPECT_GT(CurrentOf(instance).scroll, 0);
+  EXPECT_TRUE(help::testing::LinkBox(instance, 1, &box)) << "Tab left the link below the page";
+  LONG atTheEnd = CurrentOf(instance).scroll;
+  Key(driver::KeyTab, driver::ModShift);
+  EXPECT_EQ(CurrentOf(instance).focusLink, 0);
+  EXPECT_TRUE(help::testing::LinkBox(instance, 0, &box)) << "Shift+Tab left the link above the page";
+  EXPECT_LT(CurrentOf(instance).scroll, atTheEnd);
+}
+
 TEST_F(HelpWindowTest, KeysAndTheScrollBarScrollByPels) {
   Display(300);
   ASSERT_GT(CurrentOf(instance).maxScroll, 0);
@@ -286,6 +316,39 @@ TEST_F(HelpWindowTest, ContentsIndexAndSearchList) {
   Type("x");
   EXPECT_EQ(CurrentOf(instance).query, "SECONx");
   EXPECT_EQ(CurrentOf(instance).links, 0);
+}
+
+// Search is blind to case both ways: a word typed in lower case finds the
+// panels where it stands in capitals, and the other way round.
+class HelpSearchCaseTest : public HelpWindowTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    ASSERT_NE(CreateInstance(WriteLibrary("@panel 10 1 Paths\nLodestat looks in each directory of DPATH.\n"
+                                          "@panel 20 1 Files\nthe profile, lodestat.ini, is read at start-up.\n"
+                                          "@panel 30 1 Other\nNothing of the kind.\n")),
+              0u);
+  }
+};
+
+TEST_F(HelpSearchCaseTest, AWordIsFoundWhateverItsCase) {
+  struct {
+    const char* query;
+    std::vector<USHORT> found;
+  } cases[] = {
+      {"dpath", {10}},       {"DPATH", {10}},           {"dPaTh", {10}},
+      {"LODESTAT.INI", {20}}, {"lodestat", {10, 20}},    {"NOTHING", {30}},
+  };
+  Display(10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    ClickButton(4);  // Search, with an empty field
+    for (size_t i = CurrentOf(instance).query.size(); i > 0; --i) Key(driver::KeyBackspace);
+    Type(c.query);
+    ASSERT_EQ(CurrentOf(instance).query, c.query);
+    EXPECT_EQ(CurrentOf(instance).links, (int)c.found.size());
+    for (USHORT panel : c.found) EXPECT_NE(help::testing::LinkTo(instance, panel), -1) << panel;
+  }
 }
 
 TEST_F(HelpWindowTest, EscHidesAndTheNextRequestShowsItWhereItWas) {
@@ -409,6 +472,54 @@ TEST_F(HelpWindowTest, TheGoMenuOffersBackAndForwardExactlyAsTheButtons) {
     win::CloseMenus();
     Drain();
   }
+}
+
+// Black label pels in a tool button: an enabled one has them, a disabled
+// one is drawn in grey.
+int BlackPelsOfButton(HWND instance, int i) {
+  RECTL b;
+  EXPECT_TRUE(help::testing::ToolButton(instance, i, &b));
+  HWND top = help::testing::FrameOf(instance);
+  WinMapWindowPoints(help::testing::ClientOf(instance), top, reinterpret_cast<POINTL*>(&b), 2);
+  SWP swp;
+  WinQueryWindowPos(top, &swp);
+  int black = 0;
+  for (LONG x = b.xLeft + 3; x < b.xRight - 3; ++x)
+    for (LONG y = b.yBottom + 3; y < b.yTop - 3; ++y) black += driver::headless::Pixel(top, x, swp.cy - 1 - y) == 0;
+  return black;
+}
+
+// The Back and Forward buttons are drawn enabled exactly when there is a
+// place to go, and the Go menu with them; following a link after Back drops
+// what was ahead, so Forward then has nowhere to go.
+TEST_F(HelpWindowTest, BackAndForwardAreEnabledOnlyWithAPlaceToGo) {
+  Display(200);
+  HWND top = help::testing::FrameOf(instance);
+  auto expect = [&](const char* step, USHORT panel, bool back, bool forward) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(CurrentOf(instance).panel, panel);
+    EXPECT_EQ(CurrentOf(instance).backSteps > 0, back);
+    EXPECT_EQ(CurrentOf(instance).forwardSteps > 0, forward);
+    EXPECT_EQ(BlackPelsOfButton(instance, 0) > 0, back) << "Back button";
+    EXPECT_EQ(BlackPelsOfButton(instance, 1) > 0, forward) << "Forward button";
+    EXPECT_EQ(GoMenuRows(top), std::string(back ? "enabled" : "disabled") + (forward ? " enabled" : " disabled"));
+    win::CloseMenus();
+  };
+  expect("the first panel", 200, false, false);
+  ClickLink(300);
+  expect("after a link", 300, true, false);
+  ClickButton(0);
+  expect("after Back", 200, false, true);
+  ClickLink(100);
+  expect("a new link after Back", 100, true, false);
+  ClickButton(1);  // nothing ahead: stays
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  Key(driver::KeyRight, driver::ModAlt);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
+  ClickButton(0);
+  expect("Back to where the link was followed", 200, false, true);
+  ClickButton(1);
+  EXPECT_EQ(CurrentOf(instance).panel, 100);
 }
 
 }  // namespace

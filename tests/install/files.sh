@@ -47,6 +47,14 @@ entry=$root/share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "desktop entry"
 grep -qx 'Categories=System;Monitor;' "$entry" || fail "categories"
 grep -qx "Icon=$id" "$entry" || fail "the entry's icon is not $id"
+# Every installed entry, whatever it is called, names an icon the icon theme
+# finds among the installed files, or the menu shows it without one.
+for installed in "$root"/share/applications/*.desktop; do
+  icon_name=$(sed -n 's/^Icon=//p' "$installed" | head -n 1)
+  [ -n "$icon_name" ] || fail "$(basename "$installed") names no icon"
+  found=$(find "$root/share/icons" "$root/share/pixmaps" \( -name "$icon_name.png" -o -name "$icon_name.svg" \) 2>/dev/null || true)
+  [ -n "$found" ] || fail "$(basename "$installed") names the icon $icon_name, and none of that name is installed"
+done
 grep -qx "Exec=/usr/local/libexec/lodestat/lodestat-launch" "$entry" ||
   fail "the entry does not start the installed launcher"
 grep -q 'exec "/usr/local/bin/lodestat"' "$root/libexec/lodestat/lodestat-launch" || fail "the launcher does not start the installed program"
