@@ -152,14 +152,15 @@ static void Control(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 // When that record is missing or short it starts from the defaults, so no
 // unsaved change of the Processor Display dialog reaches the profile.
 static void Save(HWND hwnd) {
-  PrfWriteProfileData(profileHandle, PROFILE_APP, KEY_DISK_DISPLAY, &DiskDisplayOptions, sizeof(DiskDisplayOptions));
+  BOOL done = PrfWriteProfileData(profileHandle, PROFILE_APP, KEY_DISK_DISPLAY, &DiskDisplayOptions,
+                                  sizeof(DiskDisplayOptions));
   CPUDISPLAYOPTIONS stored;
   ULONG size = sizeof(stored);
   BOOL found = PrfQueryProfileData(profileHandle, PROFILE_APP, KEY_CPU_DISPLAY, &stored, &size);
   if (!found || size != sizeof(stored)) stored = defaultCpuDisplay;
   stored.showTitleBar = CpuDisplayOptions.showTitleBar;
-  PrfWriteProfileData(profileHandle, PROFILE_APP, KEY_CPU_DISPLAY, &stored, sizeof(stored));
-  SettingsDismiss(hwnd, DDISP_SAVE);
+  done = PrfWriteProfileData(profileHandle, PROFILE_APP, KEY_CPU_DISPLAY, &stored, sizeof(stored)) && done;
+  if (SettingsStored(hwnd, done)) SettingsDismiss(hwnd, DDISP_SAVE);
 }
 
 MRESULT DiskDisplayDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

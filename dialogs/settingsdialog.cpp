@@ -2,7 +2,10 @@
 
 #include <string.h>
 
+#include "lodestat.h"
+#include "message.h"
 #include "settings.h"
+#include "shell.h"
 
 // The dialog a button closed last; dialogs run one at a time.
 static HWND closedByButton;
@@ -10,6 +13,11 @@ static HWND closedByButton;
 void SettingsDismiss(HWND hwnd, USHORT id) {
   closedByButton = hwnd;
   WinDismissDlg(hwnd, id);
+}
+
+BOOL SettingsStored(HWND hwnd, BOOL stored) {
+  if (!stored) ShowMessage(anchorBlock, hwnd, MSG_SETTINGS_NOT_STORED, TRUE, MB_OK | MB_ERROR, TRUE);
+  return stored;
 }
 
 MRESULT SettingsCommand(HWND hwnd, MPARAM mp1, const SETTINGSBUTTONS* buttons) {
@@ -20,8 +28,9 @@ MRESULT SettingsCommand(HWND hwnd, MPARAM mp1, const SETTINGSBUTTONS* buttons) {
     memcpy(buttons->record, buttons->snapshot, buttons->size);
     SettingsDismiss(hwnd, id);
   } else if (id == buttons->saveId) {
-    PrfWriteProfileData(profileHandle, PROFILE_APP, buttons->key, buttons->record, buttons->size);
-    SettingsDismiss(hwnd, id);
+    if (SettingsStored(hwnd, PrfWriteProfileData(profileHandle, PROFILE_APP, buttons->key, buttons->record,
+                                                 buttons->size)))
+      SettingsDismiss(hwnd, id);
   }
   return 0;
 }

@@ -34,6 +34,7 @@
 #define MSG_MEMORY_DC_FAILED 49
 #define MSG_HELP_FAILED 50
 #define MSG_PRODUCTINFO_FAILED 51
+#define MSG_SETTINGS_NOT_STORED 52
 
 /* Dialog templates. */
 #define IDD_DISKDISPLAY 2100

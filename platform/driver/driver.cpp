@@ -18,6 +18,8 @@ void ScreenSizeDefault(int32_t* w, int32_t* h) {
   if (h) *h = 1024;
 }
 uint32_t DoubleClickDefault() { return 500; }
+uint32_t DpiDefault() { return 96; }
+uint32_t CursorSizeDefault() { return 0; }
 bool CreateWindowDefault(uint32_t, int32_t, int32_t, int32_t, int32_t, const char*) { return true; }
 void WindowDefault(uint32_t) {}
 std::string ReadSelectionDefault(Selection) { return ""; }
@@ -76,6 +78,8 @@ Driver DriverWithDefaults(Driver d) {
   Fill(d.close, CloseDefault);
   Fill(d.screen_size, ScreenSizeDefault);
   Fill(d.double_click_ms, DoubleClickDefault);
+  Fill(d.dpi, DpiDefault);
+  Fill(d.cursor_size, CursorSizeDefault);
   Fill(d.create_window, CreateWindowDefault);
   Fill(d.destroy_window, WindowDefault);
   Fill(d.set_window_rect, SetWindowRectDefault);

@@ -113,6 +113,10 @@ struct Driver {
   void (*screen_size)(int32_t* w, int32_t* h);
   // The desktop's double-click time in ms.
   uint32_t (*double_click_ms)();
+  // The desktop's resolution in dots per inch; 96 where it says nothing.
+  uint32_t (*dpi)();
+  // The pointer size the desktop asks for in pels; 0 where it says nothing.
+  uint32_t (*cursor_size)();
   // Makes a hidden, undecorated top-level window.
   bool (*create_window)(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* title);
   void (*destroy_window)(uint32_t id);

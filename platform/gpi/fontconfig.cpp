@@ -76,6 +76,11 @@ bool FileOf(const Fontconfig& fc, FcPattern* match, std::string* path, int* inde
 struct Loaded {
   Fontconfig fc{};
   FcConfig* config = nullptr;
+  // fontconfig keeps parts of a configuration where a leak checker cannot
+  // see them: given back at exit, so only real leaks are reported.
+  ~Loaded() {
+    if (config) fc.configDestroy(config);
+  }
 };
 
 Loaded* LoadedForFallback() {

@@ -34,7 +34,8 @@ void Surface::Resize(int32_t w, int32_t h) {
   const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
   wide_ = false;
   std::vector<uint32_t>().swap(rgb_);
-  index_.assign(n, 0);
+  // A new vector, so a surface that shrinks gives its memory back.
+  index_ = std::vector<uint8_t>(n, 0);
   palette_.fill(0);
   lookup_.fill(0);
   // Every surface's palette starts with the colours of the colour indexes,

@@ -12,8 +12,8 @@
 namespace help {
 namespace {
 
-constexpr LONG kButtonGap = 4;
-constexpr LONG kMinThumb = 12;
+LONG ButtonGap() { return win::Scaled(4); }
+LONG MinThumb() { return win::Scaled(12); }
 
 LONG FontHeight() { return gpi::SystemFont().height; }
 
@@ -159,8 +159,8 @@ RECTL ClientRect(const View& v) {
 
 RECTL ButtonRect(const View& v, int i) {
   RECTL c = ClientRect(v);
-  LONG h = ToolBarHeight(), x = kButtonGap;
-  for (int k = 0; k < i; ++k) x += win::TextWidthOf(kToolButtons[k].label) + 16 + kButtonGap;
+  LONG h = ToolBarHeight(), x = ButtonGap();
+  for (int k = 0; k < i; ++k) x += win::TextWidthOf(kToolButtons[k].label) + 16 + ButtonGap();
   return RECTL{x, c.yTop - h + 3, x + win::TextWidthOf(kToolButtons[i].label) + 16, c.yTop - 3};
 }
 
@@ -199,9 +199,9 @@ RECTL ThumbRect(const View& v) {
   LONG w = ScrollBarWidth();
   LONG track = bar.yTop - bar.yBottom - 2 * w;
   LONG max = MaxScroll(v);
-  if (max <= 0 || track <= kMinThumb) return RECTL{};
+  if (max <= 0 || track <= MinThumb()) return RECTL{};
   LONG total = max + (PageRect(v).yTop - PageRect(v).yBottom);
-  LONG size = std::max<LONG>(kMinThumb, track * (total - max) / total);
+  LONG size = std::max<LONG>(MinThumb(), track * (total - max) / total);
   LONG offset = static_cast<LONG>(int64_t{track - size} * v.place.scroll / max);
   LONG top = bar.yTop - w - offset;
   return RECTL{bar.xLeft, top - size, bar.xRight, top};

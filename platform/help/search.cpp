@@ -35,7 +35,7 @@ std::vector<std::string> SplitPathList(const char* list) {
   if (list == nullptr) return dirs;
   std::string s = list;
   for (size_t start = 0; start <= s.size();) {
-    size_t end = s.find(':', start);
+    size_t end = s.find_first_of(";:", start);  // both, as for DPATH
     if (end == std::string::npos) end = s.size();
     if (end > start) dirs.push_back(s.substr(start, end - start));
     start = end + 1;

@@ -1,6 +1,6 @@
 // Where the help manager looks for a library: a name with a slash is a path
 // of its own; a bare name is looked for in the current directory, then in
-// each directory of HELP (colon-separated), then beside the executable,
+// each directory of HELP (split on ; and :), then beside the executable,
 // then in the data directory the program was installed to: first as seen
 // from the executable (bin/../share/lodestat), so a package installed under
 // another prefix than the build's finds its own, then as the build

@@ -16,7 +16,9 @@ namespace help {
 namespace {
 
 constexpr PCSZ kClientClass = "#helpwindow";
-constexpr LONG kWidth = 520, kHeight = 560, kGapToApp = 8;
+LONG Width() { return win::Scaled(520); }
+LONG Height() { return win::Scaled(560); }
+LONG GapToApp() { return win::Scaled(8); }
 constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SIZEBORDER | FCF_TASKLIST;
 
 std::map<HWND, std::unique_ptr<View>> views;  // by client
@@ -47,11 +49,11 @@ res::Menu MenuOfWindow() {
 // to its left, else at the screen's right edge; tops aligned.
 RECTL PlaceBeside(HWND app) {
   LONG sw = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), sh = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  LONG cx = std::min(kWidth, sw), cy = std::min(kHeight, sh);
+  LONG cx = std::min(Width(), sw), cy = std::min(Height(), sh);
   SWP a{};
   if (!app || !WinQueryWindowPos(app, &a)) a.x = sw / 2 - cx / 2, a.y = sh / 2 - cy / 2, a.cy = cy;
-  LONG x = a.x + a.cx + kGapToApp;
-  if (x + cx > sw) x = a.x - kGapToApp - cx >= 0 ? a.x - kGapToApp - cx : sw - cx;
+  LONG x = a.x + a.cx + GapToApp();
+  if (x + cx > sw) x = a.x - GapToApp() - cx >= 0 ? a.x - GapToApp() - cx : sw - cx;
   LONG y = std::clamp<LONG>(a.y + a.cy - cy, 0, sh - cy);
   return RECTL{x, y, x + cx, y + cy};
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include "os2def.h"
 
+#define PMERR_PROFILE_NOT_STORED 0x1130
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -21,8 +23,12 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PUL
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);  // the value's byte count
 // Durable and atomic: the file is re-read under a lock, the key changed, the
 // whole file written to a temporary beside it and renamed over it. Names must
-// not be empty. FALSE when the file cannot be replaced; it is then unchanged.
-// Never waits for a lock another process or thread holds: the write is then
+// not be empty. FALSE when the file cannot be replaced (also a profile the
+// user may not write, which is never replaced): it is then unchanged, the
+// error information (PMERR_PROFILE_NOT_STORED) names the file and the
+// system's reason, and the write is kept (queries answer the file) and tried again
+// with the next write to the file; close names it on stderr if it is still
+// not stored. Never waits for a lock another process or thread holds: the write is then
 // kept in order, seen by queries, answers TRUE and is stored as soon as the
 // lock is free.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG ulDataLength);

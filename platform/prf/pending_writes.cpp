@@ -24,7 +24,7 @@ struct Queue {
   std::mutex lock;
   std::condition_variable changed;
   std::deque<Kept> writes;
-  std::vector<PendingWrite> failed;  // stored nowhere, told at close
+  std::vector<PendingWrite> failed;  // stored nowhere yet: tried with the next write, told at close
   bool storing = false;              // the thread is running
   bool held = false;                 // testing::HoldStoring
 };
@@ -50,11 +50,26 @@ Queue& TheQueue() {
 
 bool IsOf(const Kept& kept, const std::string& path) { return kept.write.path == path; }
 
+bool SameKey(const PendingWrite& a, const PendingWrite& b) {
+  return a.handle == b.handle && a.path == b.path && a.app == b.app && a.key == b.key;
+}
+
+void AddFailed(Queue& q, PendingWrite write) {
+  std::erase_if(q.failed, [&](const PendingWrite& w) { return SameKey(w, write); });
+  q.failed.push_back(std::move(write));
+}
+
+void EraseFailed(Queue& q, const std::string& path) {
+  std::erase_if(q.failed, [&](const PendingWrite& w) { return w.path == path; });
+}
+
 // Runs under the file's lock: every write kept for the file, in order, on
 // the text as it is now.
 std::optional<std::string> TakeAll(Queue& q, const std::string& path, const FileSnapshot& now) {
   std::lock_guard<std::mutex> guard(q.lock);
   ProfileText profile = ParseProfileOrNew(now.text);
+  for (const PendingWrite& w : q.failed)
+    if (w.path == path) SetValue(profile, w.app, w.key, w.value);
   bool any = false;
   for (Kept& kept : q.writes) {
     if (!IsOf(kept, path)) continue;
@@ -65,9 +80,11 @@ std::optional<std::string> TakeAll(Queue& q, const std::string& path, const File
   return FormatProfile(profile);
 }
 
-// A file that could not be read or replaced gives up the writes kept for it,
-// all of them when it failed before any was taken.
+// A file that could not be read or replaced turns the writes kept for it
+// into failed ones, all of them when it failed before any was taken; one
+// stored has stored the failed ones too.
 void Settle(Queue& q, const std::string& path, bool stored) {
+  if (stored) EraseFailed(q, path);
   bool anyTaken = std::any_of(q.writes.begin(), q.writes.end(), [](const Kept& k) { return k.taken; });
   for (auto it = q.writes.begin(); it != q.writes.end();) {
     bool done = IsOf(*it, path) && (it->taken || (!stored && !anyTaken));
@@ -75,7 +92,7 @@ void Settle(Queue& q, const std::string& path, bool stored) {
       ++it;
       continue;
     }
-    if (!stored) q.failed.push_back(std::move(it->write));
+    if (!stored) AddFailed(q, std::move(it->write));
     it = q.writes.erase(it);
   }
   q.changed.notify_all();
@@ -116,6 +133,27 @@ bool HasPendingWrites(const std::string& path) {
   Queue& q = TheQueue();
   std::lock_guard<std::mutex> guard(q.lock);
   return std::any_of(q.writes.begin(), q.writes.end(), [&](const Kept& k) { return IsOf(k, path); });
+}
+
+void KeepFailed(PendingWrite write) {
+  Queue& q = TheQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  AddFailed(q, std::move(write));
+}
+
+std::vector<PendingWrite> FailedWrites(const std::string& path) {
+  Queue& q = TheQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  std::vector<PendingWrite> writes;
+  for (const PendingWrite& w : q.failed)
+    if (w.path == path) writes.push_back(w);
+  return writes;
+}
+
+void DropFailed(const std::string& path) {
+  Queue& q = TheQueue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  EraseFailed(q, path);
 }
 
 void KeepWrite(PendingWrite write) {

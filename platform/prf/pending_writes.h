@@ -20,8 +20,14 @@ struct PendingWrite {
 };
 
 bool HasPendingWrites(const std::string& path);
+// Writes that could not be stored, kept until a later write to the file
+// stores them with it; a newer value of the same key replaces the older.
+void KeepFailed(PendingWrite write);
+std::vector<PendingWrite> FailedWrites(const std::string& path);
+void DropFailed(const std::string& path);
 void KeepWrite(PendingWrite write);
-// The newest kept value of app/key in the file, if any.
+// The newest kept value of app/key in the file, if any; a failed write is
+// not one: queries answer what the file holds.
 std::optional<std::string> PendingValue(const std::string& path, const std::string& app, const std::string& key);
 
 struct Unstored {

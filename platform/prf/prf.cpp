@@ -3,8 +3,10 @@
 // every write goes through UpdateProfileFile. A write never waits for the
 // file's lock: when someone else holds it, the write is kept and stored in
 // the background (pending_writes.h); close waits a few seconds for those and
-// names on stderr the keys it could not store. Other failures answer FALSE or
-// NULLHANDLE and print nothing. A value longer than the caller's buffer is cut
+// names on stderr the keys it could not store. A write that fails answers
+// FALSE with the reason in the error information and is kept to be tried
+// again with the next write; other failures answer FALSE or NULLHANDLE and
+// print nothing. A value longer than the caller's buffer is cut
 // to the buffer and still answers TRUE, with the count of bytes copied.
 // The last parse is kept with the text it came from: start-up reads a dozen
 // keys in a row, and only a file whose text changed is parsed again.
@@ -20,6 +22,7 @@
 #include <unordered_map>
 
 #include "codec.h"
+#include "errinfo/errinfo.h"
 #include "pending_writes.h"
 #include "profile_file.h"
 #include "profile_text.h"
@@ -103,20 +106,30 @@ void TellUnstored(const std::string& path, const char* why, const std::vector<st
                names.c_str());
 }
 
-// Stores now when the lock is free; keeps the write when it is held, and
-// behind any write kept before it, so the file sees them in order.
+// The reason goes to the caller's error information, for the user to read.
+void RecordUnstored(const std::string& path, int error) {
+  errinfo::Set(PMERR_PROFILE_NOT_STORED, path + ": " + std::strerror(error ? error : EIO));
+}
+
+// Stores now when the lock is free, together with the writes that failed
+// before; keeps the write when the lock is held, and behind any write kept
+// before it, so the file sees them in order.
 BOOL StoreOrKeep(prf::PendingWrite write) {
   if (prf::HasPendingWrites(write.path)) {
     prf::KeepWrite(std::move(write));
     return TRUE;
   }
+  std::vector<prf::PendingWrite> failed = prf::FailedWrites(write.path);
   auto change = [&](const prf::FileSnapshot& now) -> std::optional<std::string> {
     prf::ProfileText profile = prf::ParseProfileOrNew(now.text);
+    for (const prf::PendingWrite& w : failed) prf::SetValue(profile, w.app, w.key, w.value);
     prf::SetValue(profile, write.app, write.key, write.value);
     return prf::FormatProfile(profile);
   };
-  switch (prf::UpdateProfileFile(write.path, change, prf::LockWait::IfFree)) {
+  int error = 0;
+  switch (prf::UpdateProfileFile(write.path, change, prf::LockWait::IfFree, &error)) {
     case prf::UpdateResult::Done:
+      if (!failed.empty()) prf::DropFailed(write.path);
       return TRUE;
     case prf::UpdateResult::Busy:
       prf::KeepWrite(std::move(write));
@@ -124,6 +137,8 @@ BOOL StoreOrKeep(prf::PendingWrite write) {
     case prf::UpdateResult::Failed:
       break;
   }
+  RecordUnstored(write.path, error);
+  prf::KeepFailed(std::move(write));
   return FALSE;
 }
 

@@ -116,6 +116,7 @@ bool SyncDirectory(const std::string& directory) {
   return fsync(dir.get()) == 0 || errno == EINVAL;
 }
 
+// errno tells why when it fails.
 bool ReplaceFile(const std::string& target, const std::string& text, const FileSnapshot& old) {
   std::string tempPath = target + ".tmp";
   unlink(tempPath.c_str());  // what a killed writer left behind; we hold the lock
@@ -132,10 +133,18 @@ bool ReplaceFile(const std::string& target, const std::string& text, const FileS
   ok = temp.Close() && ok;
   ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
   if (!ok) {
+    int why = errno;
     unlink(tempPath.c_str());
+    errno = why;
     return false;
   }
   return SyncDirectory(DirectoryOf(target));
+}
+
+// The user's own say over the file: one they may not write is not replaced,
+// although the directory would let a rename do it.
+bool MayWrite(const std::string& target, const FileSnapshot& old) {
+  return old.status != FileSnapshot::Status::Ok || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -149,8 +158,8 @@ FileSnapshot ReadProfileFile(const std::string& path) {
     return snapshot;
   }
   struct stat info;
-  if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return snapshot;
-  if (info.st_size > static_cast<off_t>(kMaxProfileBytes)) return snapshot;
+  if (fstat(file.get(), &info) != 0) return snapshot;
+  if (!S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(kMaxProfileBytes)) return errno = EINVAL, snapshot;
   if (!ReadAll(file.get(), snapshot.text)) return snapshot;
   snapshot.status = FileSnapshot::Status::Ok;
   snapshot.mode = info.st_mode & 07777;
@@ -159,16 +168,20 @@ FileSnapshot ReadProfileFile(const std::string& path) {
   return snapshot;
 }
 
-UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change, LockWait wait) {
+UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change, LockWait wait, int* error) {
+  int ignored;
+  int& why = error ? *error : ignored;
+  why = 0;
   std::string target = RealTarget(path);
   bool busy;
   FileDescriptor lock = LockBeside(target, wait, busy);
-  if (!lock.valid()) return busy ? UpdateResult::Busy : UpdateResult::Failed;
+  if (!lock.valid()) return busy ? UpdateResult::Busy : (why = errno, UpdateResult::Failed);
   FileSnapshot old = ReadProfileFile(target);
-  if (old.status == FileSnapshot::Status::Failed) return UpdateResult::Failed;
+  if (old.status == FileSnapshot::Status::Failed) return why = errno, UpdateResult::Failed;
   std::optional<std::string> text = change(old);
   if (!text || (old.status == FileSnapshot::Status::Ok && *text == old.text)) return UpdateResult::Done;
-  return ReplaceFile(target, *text, old) ? UpdateResult::Done : UpdateResult::Failed;
+  if (!MayWrite(target, old)) return why = errno, UpdateResult::Failed;
+  return ReplaceFile(target, *text, old) ? UpdateResult::Done : (why = errno, UpdateResult::Failed);
 }
 
 bool CreateProfileFile(const std::string& path, std::string_view text) {

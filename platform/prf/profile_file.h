@@ -31,13 +31,14 @@ inline constexpr size_t kMaxProfileBytes = 16 << 20;
 // "<file>.tmp", syncs it and renames it over the file, keeping the file's
 // permissions. Symbolic links are followed, so the file they name is replaced
 // in its own directory, and a dangling link gets its target created.
-// Failed when the file cannot be read or replaced; the old file is then
-// intact. With LockWait::IfFree a lock held elsewhere answers Busy at once.
+// Failed when the file cannot be read or replaced, or is one the user may
+// not write (its mode is kept, not overruled by the rename); the old file is
+// then intact and *error holds the system's reason. With LockWait::IfFree a lock held elsewhere answers Busy at once.
 enum class LockWait { IfFree, Block };
 enum class UpdateResult { Done, Failed, Busy };
 using ProfileChange = std::function<std::optional<std::string>(const FileSnapshot&)>;
 UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change,
-                               LockWait wait = LockWait::Block);
+                               LockWait wait = LockWait::Block, int* error = nullptr);
 
 // Creates a missing profile holding `text` without taking the lock, so a held
 // lock cannot stop a start: O_EXCL never replaces a file that appeared

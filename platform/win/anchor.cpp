@@ -84,6 +84,7 @@ HAB WinInitialize(ULONG flOptions) {
     return NULLHANDLE;
   }
   S().open = true;
+  SetDesktopDpi(D().dpi());
   ResetTree();
   RegisterBuiltinClasses();
   QueueReset();

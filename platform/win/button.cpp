@@ -28,7 +28,7 @@ struct ButtonData : WindowData {
   ULONG paintedState = 0;  // the USERBUTTON state of the last paint
 };
 
-constexpr LONG kMarkSize = 12;  // radio circle and check box square
+LONG MarkSize() { return Scaled(12); }  // radio circle and check box square
 
 ULONG KindOf(const Window* w) { return w->style & 0x0f; }
 bool IsPush(const Window* w) { return KindOf(w) == BS_PUSHBUTTON; }
@@ -116,16 +116,22 @@ bool ShowsAsDefault(Window* w) {
   return pushHasFocus ? focus == w->hwnd : Data(w->hwnd)->isDefault;
 }
 
+// Dots of a pel at 96 dpi every other such pel, in as many rings.
 void DottedRect(HPS hps, RECTL r) {
-  for (LONG x = r.xLeft; x < r.xRight; x += 2) {
-    HLine(hps, x, x, r.yBottom, CLR_BLACK);
-    HLine(hps, x, x, r.yTop - 1, CLR_BLACK);
-  }
-  for (LONG y = r.yBottom; y < r.yTop; y += 2) {
-    VLine(hps, r.xLeft, y, y, CLR_BLACK);
-    VLine(hps, r.xRight - 1, y, y, CLR_BLACK);
+  for (LONG ring = 0; ring < Scaled(1); ++ring) {
+    for (LONG x = r.xLeft; x < r.xRight; x += 2) {
+      HLine(hps, x, x, r.yBottom, CLR_BLACK);
+      HLine(hps, x, x, r.yTop - 1, CLR_BLACK);
+    }
+    for (LONG y = r.yBottom; y < r.yTop; y += 2) {
+      VLine(hps, r.xLeft, y, y, CLR_BLACK);
+      VLine(hps, r.xRight - 1, y, y, CLR_BLACK);
+    }
+    r = RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1};
   }
 }
+
+RECTL Inset(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
 
 // The text in r; the focus rectangle goes round the text's extent.
 void Label(HPS hps, Window* w, RECTL r, ULONG align) {
@@ -135,7 +141,8 @@ void Label(HPS hps, Window* w, RECTL r, ULONG align) {
   if (!HasFocus(w->hwnd) || w->text.empty()) return;
   RECTL extent = r;
   DrawTextLine(hps, w->text.c_str(), -1, &extent, CLR_BLACK, CLR_PALEGRAY, fl | DT_QUERYEXTENT);
-  DottedRect(hps, RECTL{extent.xLeft - 2, extent.yBottom - 1, extent.xRight + 2, extent.yTop + 1});
+  LONG x = Scaled(2), y = Scaled(1);
+  DottedRect(hps, RECTL{extent.xLeft - x, extent.yBottom - y, extent.xRight + x, extent.yTop + y});
 }
 
 void PaintPush(HPS hps, Window* w, RECTL r) {
@@ -143,15 +150,16 @@ void PaintPush(HPS hps, Window* w, RECTL r) {
   bool down = Pressed(d);
   if (ShowsAsDefault(w)) {
     Outline(hps, r, CLR_BLACK);
-    r = RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1};
+    r = Inset(r, Scaled(1));
   }
   Bevel(hps, r, !down);
-  if (down) r = RECTL{r.xLeft + 1, r.yBottom - 1, r.xRight + 1, r.yTop - 1};
+  LONG shift = down ? Scaled(1) : 0;
+  r = RECTL{r.xLeft + shift, r.yBottom - shift, r.xRight + shift, r.yTop - shift};
   Label(hps, w, r, DT_CENTER | DT_VCENTER);
 }
 
 RECTL MarkRect(RECTL r) {
-  LONG s = std::min<LONG>(kMarkSize, r.yTop - r.yBottom);
+  LONG s = std::min<LONG>(MarkSize(), r.yTop - r.yBottom);
   LONG y = r.yBottom + (r.yTop - r.yBottom - s) / 2;
   return RECTL{r.xLeft, y, r.xLeft + s, y + s};
 }
@@ -160,24 +168,30 @@ void PaintRadioMark(HPS hps, Window* w, RECTL m) {
   ButtonData* d = Data(w->hwnd);
   LONG cx = (m.xLeft + m.xRight) / 2, cy = (m.yBottom + m.yTop) / 2, rad = (m.xRight - m.xLeft) / 2;
   Disc(hps, cx, cy, rad, CLR_DARKGRAY);
-  Disc(hps, cx, cy, rad - 1, Pressed(d) ? CLR_PALEGRAY : CLR_WHITE);
-  if (d->check) Disc(hps, cx, cy, rad - 4, IsEnabledForInput(w) ? CLR_BLACK : CLR_DARKGRAY);
+  Disc(hps, cx, cy, rad - Scaled(1), Pressed(d) ? CLR_PALEGRAY : CLR_WHITE);
+  if (d->check) Disc(hps, cx, cy, rad - Scaled(4), IsEnabledForInput(w) ? CLR_BLACK : CLR_DARKGRAY);
 }
 
 void PaintCheckMark(HPS hps, Window* w, RECTL m) {
   ButtonData* d = Data(w->hwnd);
   Fill(hps, m, Pressed(d) ? CLR_PALEGRAY : CLR_WHITE);
   Outline(hps, m, CLR_DARKGRAY);
-  Outline(hps, RECTL{m.xLeft + 1, m.yBottom + 1, m.xRight - 1, m.yTop - 1}, CLR_BLACK);
+  Outline(hps, Inset(m, Scaled(1)), CLR_BLACK);
   LONG color = IsEnabledForInput(w) ? CLR_BLACK : CLR_DARKGRAY;
-  if (d->check == 2) Fill(hps, RECTL{m.xLeft + 3, m.yBottom + 3, m.xRight - 3, m.yTop - 3}, CLR_DARKGRAY);
+  if (d->check == 2) Fill(hps, Inset(m, Scaled(3)), CLR_DARKGRAY);
   if (d->check != 1) return;
-  // A tick: down from the left to the lower third, then up to the right.
-  LONG x0 = m.xLeft + 3, yMid = m.yBottom + 6, x1 = m.xLeft + 5, y1 = m.yBottom + 3;
-  for (LONG i = 0; i <= x1 - x0; ++i) Fill(hps, RECTL{x0 + i, yMid - i - 1, x0 + i + 1, yMid - i + 1}, color);
-  for (LONG x = x1; x < m.xRight - 3; ++x) {
-    LONG y = y1 + (x - x1) * (m.yTop - 4 - y1) / std::max<LONG>(1, m.xRight - 4 - x1);
-    Fill(hps, RECTL{x, y, x + 1, y + 2}, color);
+  // A tick drawn on the box's 96-dpi pel grid, each of its pels scaled:
+  // down from the left to the lower third, then up to the right.
+  LONG side = static_cast<LONG>((m.xRight - m.xLeft) * 96 / DesktopDpi());
+  auto pel = [&](LONG x, LONG y) {
+    Fill(hps, RECTL{m.xLeft + Scaled(x), m.yBottom + Scaled(y), m.xLeft + Scaled(x + 1), m.yBottom + Scaled(y + 1)},
+         color);
+  };
+  const LONG x0 = 3, yMid = 6, x1 = 5, y1 = 3;
+  for (LONG i = 0; i <= x1 - x0; ++i) pel(x0 + i, yMid - i - 1), pel(x0 + i, yMid - i);
+  for (LONG x = x1; x < side - 3; ++x) {
+    LONG y = y1 + (x - x1) * (side - 4 - y1) / std::max<LONG>(1, side - 4 - x1);
+    pel(x, y), pel(x, y + 1);
   }
 }
 
@@ -188,7 +202,7 @@ void PaintMarked(HPS hps, Window* w, RECTL r) {
   } else {
     PaintCheckMark(hps, w, m);
   }
-  Label(hps, w, RECTL{m.xRight + 4, r.yBottom, r.xRight, r.yTop}, DT_LEFT | DT_VCENTER);
+  Label(hps, w, RECTL{m.xRight + Scaled(4), r.yBottom, r.xRight, r.yTop}, DT_LEFT | DT_VCENTER);
 }
 
 ULONG UserState(Window* w) {

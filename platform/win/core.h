@@ -188,8 +188,20 @@ void SetCaptureWindow(HWND hwnd);
 void SetError(ERRORID id, const char* text);
 void SetErrorFor(ERRORID id);  // with the standard text of the id
 
+// ---- the desktop's scale (scale.cpp)
+// Sets the resolution every size follows (96 when 0) and the font's size.
+void SetDesktopDpi(uint32_t dpi);
+uint32_t DesktopDpi();
+// A size in pels at 96 dpi as device pels at the desktop's resolution,
+// rounded; a size of one pel or more stays at least one.
+LONG Scaled(LONG pelsAt96);
+// The largest whole factor within the scale, at least 1, for pictures that
+// must stay sharp and never outgrow the room made for them (the product bitmap).
+LONG WholeScale();
+
 // ---- pointers (pointer.cpp)
 void ResetPointer();
+LONG PointerSize();
 
 // ---- frame (frame.cpp) and its controls
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -19,28 +19,31 @@ void VLine(HPS hps, LONG x, LONG y0, LONG y1, LONG color) {
   Fill(hps, RECTL{x, y0, x + 1, y1 + 1}, color);
 }
 
-void Outline(HPS hps, RECTL r, LONG color) {
-  HLine(hps, r.xLeft, r.xRight - 1, r.yTop - 1, color);
-  HLine(hps, r.xLeft, r.xRight - 1, r.yBottom, color);
-  VLine(hps, r.xLeft, r.yBottom, r.yTop - 1, color);
-  VLine(hps, r.xRight - 1, r.yBottom, r.yTop - 1, color);
+namespace {
+
+// One ring of lines, each the width of a pel at 96 dpi: light on the top
+// and left, dark on the bottom and right.
+void Ring(HPS hps, RECTL r, LONG topLeft, LONG bottomRight) {
+  LONG t = Scaled(1);
+  Fill(hps, RECTL{r.xLeft, r.yTop - t, r.xRight, r.yTop}, topLeft);
+  Fill(hps, RECTL{r.xLeft, r.yBottom, r.xLeft + t, r.yTop}, topLeft);
+  Fill(hps, RECTL{r.xLeft, r.yBottom, r.xRight, r.yBottom + t}, bottomRight);
+  Fill(hps, RECTL{r.xRight - t, r.yBottom, r.xRight, r.yTop}, bottomRight);
 }
+
+RECTL Inset(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
+
+}  // namespace
+
+void Outline(HPS hps, RECTL r, LONG color) { Ring(hps, r, color, color); }
 
 void Bevel(HPS hps, RECTL r, bool raised) {
   LONG light = raised ? CLR_WHITE : CLR_DARKGRAY;
   LONG dark = raised ? CLR_DARKGRAY : CLR_WHITE;
   LONG outerDark = raised ? CLR_BLACK : CLR_WHITE;
   LONG outerLight = raised ? CLR_PALEGRAY : CLR_BLACK;
-  // outer ring
-  HLine(hps, r.xLeft, r.xRight - 1, r.yTop - 1, outerLight);
-  VLine(hps, r.xLeft, r.yBottom, r.yTop - 1, outerLight);
-  HLine(hps, r.xLeft, r.xRight - 1, r.yBottom, outerDark);
-  VLine(hps, r.xRight - 1, r.yBottom, r.yTop - 1, outerDark);
-  // inner ring
-  HLine(hps, r.xLeft + 1, r.xRight - 2, r.yTop - 2, light);
-  VLine(hps, r.xLeft + 1, r.yBottom + 1, r.yTop - 2, light);
-  HLine(hps, r.xLeft + 1, r.xRight - 2, r.yBottom + 1, dark);
-  VLine(hps, r.xRight - 2, r.yBottom + 1, r.yTop - 2, dark);
+  Ring(hps, r, outerLight, outerDark);
+  Ring(hps, Inset(r, Scaled(1)), light, dark);
 }
 
 namespace {
@@ -57,15 +60,18 @@ void DotsAlong(HPS hps, LONG x, LONG y, LONG dx, LONG dy, LONG count, LONG phase
 }  // namespace
 
 void FocusRect(HPS hps, RECTL r, LONG color) {
-  LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-  if (w <= 0 || h <= 0) return;
   LONG before = GpiQueryColor(hps);
   GpiSetColor(hps, color);
-  // One phase round the ring, so the corners stay in step.
-  DotsAlong(hps, r.xLeft, r.yBottom, 1, 0, w, 0);
-  DotsAlong(hps, r.xRight - 1, r.yBottom, 0, 1, h, w - 1);
-  DotsAlong(hps, r.xLeft, r.yTop - 1, 1, 0, w, h - 1);
-  DotsAlong(hps, r.xLeft, r.yBottom, 0, 1, h, 0);
+  // As many dotted rings as a pel at 96 dpi is wide; one phase round each
+  // ring, so the corners stay in step.
+  for (LONG ring = 0; ring < Scaled(1); ++ring, r = Inset(r, 1)) {
+    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+    if (w <= 0 || h <= 0) break;
+    DotsAlong(hps, r.xLeft, r.yBottom, 1, 0, w, 0);
+    DotsAlong(hps, r.xRight - 1, r.yBottom, 0, 1, h, w - 1);
+    DotsAlong(hps, r.xLeft, r.yTop - 1, 1, 0, w, h - 1);
+    DotsAlong(hps, r.xLeft, r.yBottom, 0, 1, h, 0);
+  }
   GpiSetColor(hps, before);
 }
 
@@ -84,8 +90,9 @@ void ArrowHead(HPS hps, RECTL r, bool up, LONG color) {
 void ArrowButton(HPS hps, RECTL r, bool up, bool pressed, bool enabled) {
   Fill(hps, r, CLR_PALEGRAY);
   Bevel(hps, r, !pressed);
-  RECTL head{r.xLeft + 2, r.yBottom + 2, r.xRight - 2, r.yTop - 2};
-  if (pressed) head.xLeft += 1, head.xRight += 1, head.yBottom -= 1, head.yTop -= 1;
+  RECTL head = Inset(r, Scaled(2));
+  LONG shift = pressed ? Scaled(1) : 0;
+  head.xLeft += shift, head.xRight += shift, head.yBottom -= shift, head.yTop -= shift;
   ArrowHead(hps, head, up, enabled ? CLR_BLACK : CLR_DARKGRAY);
 }
 

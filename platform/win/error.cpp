@@ -6,17 +6,12 @@
 #include <string>
 
 #include "core.h"
+#include "errinfo/errinfo.h"
 #include "resource.h"
 #include "testing.h"
 
 namespace win {
 namespace {
-
-struct LastError {
-  ERRORID id = 0;
-  std::string text;
-};
-thread_local LastError last;
 
 struct ErrorText {
   ERRORID id;
@@ -59,7 +54,7 @@ LONG CopyMessage(HMODULE hmod, ULONG id, LONG cchMax, PSZ buffer) {
 
 }  // namespace
 
-void SetError(ERRORID id, const char* text) { last = LastError{id, text ? text : ""}; }
+void SetError(ERRORID id, const char* text) { errinfo::Set(id, text ? text : ""); }
 
 void SetErrorFor(ERRORID id) {
   for (const auto& e : kErrorTexts) {
@@ -70,7 +65,7 @@ void SetErrorFor(ERRORID id) {
 
 namespace testing {
 void SetLastError(HAB, ERRORID id, const char* text) { win::SetError(id, text); }
-void ClearLastError(HAB) { last = LastError{}; }
+void ClearLastError(HAB) { errinfo::Clear(); }
 }  // namespace testing
 
 }  // namespace win
@@ -80,13 +75,14 @@ using namespace win;
 extern "C" {
 
 ERRORID WinGetLastError(HAB hab) {
-  ERRORID id = last.id;
-  last = LastError{};
+  ERRORID id = errinfo::Last().id;
+  errinfo::Clear();
   return id;
 }
 
 // One block: the fixed part, an array of one message offset, the text.
 PERRINFO WinGetErrorInfo(HAB hab) {
+  const errinfo::LastError& last = errinfo::Last();
   if (last.id == 0) return nullptr;
   size_t fixed = sizeof(ERRINFO), array = sizeof(ULONG);
   size_t size = fixed + array + last.text.size() + 1;

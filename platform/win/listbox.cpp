@@ -36,7 +36,7 @@ constexpr ULONG kScrollTimer = 1;
 constexpr ULONG kFirstRepeatMs = 400;
 constexpr ULONG kRepeatMs = 80;
 constexpr LONG kMaxItems = 32767;  // indexes travel as SHORT
-constexpr LONG kMinThumb = 8;
+LONG MinThumb() { return Scaled(8); }
 
 struct Item {
   std::string text;
@@ -78,7 +78,7 @@ void LayOutBar(Layout* l, const ListData* d) {
   l->down = RECTL{bar.xLeft, bar.yBottom, bar.xRight, bar.yBottom + button};
   l->track = RECTL{bar.xLeft, l->down.yTop, bar.xRight, l->up.yBottom};
   LONG trackH = Height(l->track), span = Count(d) - l->rows;
-  LONG thumbH = std::min(trackH, std::max(kMinThumb, trackH * l->rows / Count(d)));
+  LONG thumbH = std::min(trackH, std::max(MinThumb(), trackH * l->rows / Count(d)));
   LONG offset = span > 0 ? (trackH - thumbH) * d->top / span : 0;
   l->thumb = RECTL{bar.xLeft, l->track.yTop - offset - thumbH, bar.xRight, l->track.yTop - offset};
 }

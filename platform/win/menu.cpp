@@ -21,9 +21,9 @@
 namespace win {
 namespace {
 
-constexpr LONG kBarPad = 8;     // left and right of a bar item's text
-constexpr LONG kPullPad = 16;   // left and right of a pull-down item's text
-constexpr LONG kSeparator = 8;  // height of a separator row
+LONG BarPad() { return Scaled(8); }      // left and right of a bar item's text
+LONG PullPad() { return Scaled(16); }    // left and right of a pull-down item's text
+LONG SeparatorRow() { return Scaled(8); }  // height of a separator row
 
 struct BarData : WindowData {
   res::Menu menu;
@@ -49,7 +49,7 @@ bool Selectable(const res::MenuItem& it) {
 }
 
 LONG RowHeight(const res::MenuItem& it) {
-  return (it.style & MIS_SEPARATOR) ? kSeparator : gpi::SystemFont().height + 6;
+  return (it.style & MIS_SEPARATOR) ? SeparatorRow() : gpi::SystemFont().height + 6;
 }
 
 Window* FrameOfSource(HWND source) {
@@ -86,7 +86,7 @@ void DestroyPull() {
 LONG PullWidth(const std::vector<res::MenuItem>& items) {
   LONG w = 0;
   for (const auto& it : items) w = std::max(w, TextWidthOf(it.text));
-  return w + 2 * kPullPad + 4;
+  return w + 2 * PullPad() + 4;
 }
 
 LONG PullHeight(const std::vector<res::MenuItem>& items) {
@@ -150,8 +150,8 @@ RECTL BarItemRect(HWND bar, int i) {
   Window* w = Find(bar);
   BarData* d = Bar(bar);
   LONG x = 2;
-  for (int k = 0; k < i; ++k) x += TextWidthOf(d->menu.items[k].text) + 2 * kBarPad;
-  return RECTL{x, 1, x + TextWidthOf(d->menu.items[i].text) + 2 * kBarPad, w->cy - 1};
+  for (int k = 0; k < i; ++k) x += TextWidthOf(d->menu.items[k].text) + 2 * BarPad();
+  return RECTL{x, 1, x + TextWidthOf(d->menu.items[i].text) + 2 * BarPad(), w->cy - 1};
 }
 
 int BarItemAt(HWND bar, LONG x, LONG y) {
@@ -268,7 +268,7 @@ void PaintRow(HPS hps, HWND pull, const res::MenuItem& it, int i, bool hot) {
   if (hot) Fill(hps, r, CLR_DARKBLUE);
   LONG color = (it.attribute & MIA_DISABLED) ? CLR_DARKGRAY : hot ? CLR_WHITE : CLR_BLACK;
   if (it.attribute & MIA_CHECKED) CheckMark(hps, r, color);
-  Text(hps, it.text, RECTL{r.xLeft + kPullPad, r.yBottom, r.xRight - kPullPad, r.yTop}, color, DT_LEFT | DT_VCENTER);
+  Text(hps, it.text, RECTL{r.xLeft + PullPad(), r.yBottom, r.xRight - PullPad(), r.yTop}, color, DT_LEFT | DT_VCENTER);
 }
 
 void PaintPull(HWND hwnd) {

@@ -43,9 +43,9 @@ const ButtonSet kButtonSets[] = {
     {MB_ENTERCANCEL, {kEnter, kCancel}},
 };
 
-constexpr LONG kMargin = 12;
-constexpr LONG kGap = 8;
-constexpr LONG kIcon = 32;
+LONG Margin() { return Scaled(12); }
+LONG Gap() { return Scaled(8); }
+LONG IconSize() { return Scaled(32); }
 
 struct Button {
   ULONG id;
@@ -121,19 +121,19 @@ SIZEL LayOut(BoxData* d, const std::string& text, const std::string& caption) {
   LONG wrap = std::max<LONG>(font.aveCharWidth * 50, 200);
   d->lines = Wrap(text, wrap);
   LONG textW = WidestLine(d->lines), textH = static_cast<LONG>(d->lines.size()) * font.height;
-  LONG iconW = HasIcon(d->style) ? kIcon + kMargin : 0;
+  LONG iconW = HasIcon(d->style) ? IconSize() + Margin() : 0;
   LONG bh = font.height + 12, bw = 0;
   for (const auto& b : d->buttons) bw = std::max<LONG>(bw, TextWidthOf(b.label) + 24);
   bw = std::max<LONG>(bw, font.aveCharWidth * 10);
   LONG n = static_cast<LONG>(d->buttons.size());
-  LONG rowW = n * bw + (n - 1) * kGap;
+  LONG rowW = n * bw + (n - 1) * Gap();
   LONG contentW = std::max({iconW + textW, rowW, TextWidthOf(caption) + 2 * TitleBarHeight()});
-  LONG cx = contentW + 2 * kMargin;
-  LONG cy = kMargin + std::max(textH, HasIcon(d->style) ? kIcon : 0) + kMargin + bh + kMargin;
+  LONG cx = contentW + 2 * Margin();
+  LONG cy = Margin() + std::max(textH, HasIcon(d->style) ? IconSize() : 0) + Margin() + bh + Margin();
   LONG x = (cx - rowW) / 2;
   for (auto& b : d->buttons) {
-    b.rect = RECTL{x, kMargin, x + bw, kMargin + bh};
-    x += bw + kGap;
+    b.rect = RECTL{x, Margin(), x + bw, Margin() + bh};
+    x += bw + Gap();
   }
   return SIZEL{cx, cy};
 }
@@ -152,7 +152,7 @@ POINTL CenterOver(HWND owner, SIZEL size) {
 // ---- drawing
 
 void DrawIcon(HPS hps, ULONG style, LONG x, LONG y) {
-  LONG r = kIcon / 2, cx = x + r, cy = y + r;
+  LONG r = IconSize() / 2, cx = x + r, cy = y + r;
   ULONG kind = style & 0x00f0;
   LONG disc = kind == MB_ICONHAND ? CLR_RED : kind == MB_ICONEXCLAMATION ? CLR_YELLOW : CLR_BLUE;
   Disc(hps, cx, cy, r - 1, disc);
@@ -168,7 +168,7 @@ void DrawIcon(HPS hps, ULONG style, LONG x, LONG y) {
     return;
   }
   if (kind == MB_ICONQUESTION) {
-    RECTL t{x, y, x + kIcon, y + kIcon};
+    RECTL t{x, y, x + IconSize(), y + IconSize()};
     WinDrawText(hps, 1, "?", &t, ink, 0, DT_CENTER | DT_VCENTER);
     return;
   }
@@ -200,15 +200,15 @@ void Paint(HWND hwnd) {
   BoxData* d = DataOf<BoxData>(w);
   Fill(hps, RECTL{0, 0, w->cx, w->cy}, CLR_PALEGRAY);
   const gpi::FontInfo& font = gpi::SystemFont();
-  LONG top = w->cy - kMargin, x = kMargin;
+  LONG top = w->cy - Margin(), x = Margin();
   if (HasIcon(d->style)) {
-    DrawIcon(hps, d->style, x, top - kIcon);
-    x += kIcon + kMargin;
+    DrawIcon(hps, d->style, x, top - IconSize());
+    x += IconSize() + Margin();
   }
   LONG textH = static_cast<LONG>(d->lines.size()) * font.height;
-  LONG y = HasIcon(d->style) && textH < kIcon ? top - (kIcon - textH) / 2 : top;
+  LONG y = HasIcon(d->style) && textH < IconSize() ? top - (IconSize() - textH) / 2 : top;
   for (const auto& line : d->lines) {
-    RECTL r{x, y - font.height, w->cx - kMargin, y};
+    RECTL r{x, y - font.height, w->cx - Margin(), y};
     WinDrawText(hps, static_cast<LONG>(line.size()), line.c_str(), &r, CLR_BLACK, 0, DT_LEFT | DT_TOP);
     y -= font.height;
   }

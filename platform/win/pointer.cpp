@@ -26,8 +26,14 @@ HPOINTER current = 0;
 
 void ResetPointer() { current = 0; }
 
-LONG TitleBarHeight() { return gpi::SystemFont().height + 8; }
-LONG MenuBarHeight() { return gpi::SystemFont().height + 6; }
+// The desktop's cursor size where it names one, else the classic 32 pels scaled.
+LONG PointerSize() {
+  uint32_t asked = Initialized() ? D().cursor_size() : 0;
+  return asked ? static_cast<LONG>(asked) : Scaled(32);
+}
+
+LONG TitleBarHeight() { return gpi::SystemFont().height + Scaled(8); }
+LONG MenuBarHeight() { return gpi::SystemFont().height + Scaled(6); }
 
 }  // namespace win
 
@@ -77,16 +83,16 @@ LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue) {
       return Initialized() ? static_cast<LONG>(D().double_click_ms()) : 500;
     case SV_CXDBLCLK:
     case SV_CYDBLCLK:
-      return 4;
+      return Scaled(4);
     case SV_CXSIZEBORDER:
     case SV_CYSIZEBORDER:
-      return 4;
+      return Scaled(4);
     case SV_CXDLGFRAME:
     case SV_CYDLGFRAME:
-      return 3;
+      return Scaled(3);
     case SV_CXBORDER:
     case SV_CYBORDER:
-      return 1;
+      return Scaled(1);
     case SV_CYTITLEBAR:
     case SV_CXMINMAXBUTTON:
     case SV_CYMINMAXBUTTON:
@@ -95,13 +101,13 @@ LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue) {
       return MenuBarHeight();
     case SV_CXVSCROLL:
     case SV_CYHSCROLL:
-      return 16;
+      return Scaled(16);
     case SV_CXICON:
     case SV_CYICON:
-      return 64;
+      return Scaled(64);
     case SV_CXPOINTER:
     case SV_CYPOINTER:
-      return 32;
+      return PointerSize();
     case SV_SWAPBUTTON:
       return 0;
     case SV_ALARM:

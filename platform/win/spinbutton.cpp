@@ -92,14 +92,15 @@ LONG DigitHeight() {
 
 // A pel of white above and below the digits inside the field's two-pel
 // sunken edge.
-constexpr LONG kDigitMargin = 1, kFieldEdge = 2;
+LONG DigitMargin() { return Scaled(1); }
+LONG FieldEdge() { return Scaled(2); }
 
 // The field and the arrows are as tall as the digits need, at the bottom of
 // the window; above them the window leaves what lies beneath: a template
 // may put a label's line (8 dialog units) 9 units above the bottom of a
 // spin button 12 units tall, and a field a full line tall would cross it.
 RECTL BodyOf(const Window* w) {
-  LONG need = DigitHeight() + 2 * (kDigitMargin + kFieldEdge) + ((w->style & SPBS_NOBORDER) ? 0 : 2);
+  LONG need = DigitHeight() + 2 * (DigitMargin() + FieldEdge()) + ((w->style & SPBS_NOBORDER) ? 0 : 2);
   return RECTL{0, 0, w->cx, std::min<LONG>(w->cy, need)};
 }
 
@@ -460,7 +461,7 @@ ULONG Justification(ULONG style) {
 void PaintField(HPS hps, const Window* w, const SpinData* d, RECTL field) {
   bool enabled = !(w->style & WS_DISABLED);
   Bevel(hps, field, false);
-  RECTL inner = Shrink(field, kFieldEdge);
+  RECTL inner = Shrink(field, FieldEdge());
   Fill(hps, inner, enabled ? CLR_WHITE : CLR_PALEGRAY);
   // The digits centred in the field: the baseline sits so far above its
   // bottom; the line's descent hangs below, where digits draw nothing.

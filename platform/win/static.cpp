@@ -2,8 +2,9 @@
 // in its style (DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM,
 // DT_WORDBREAK for several lines, DT_MNEMONIC, DT_HALFTONE); SS_BITMAP,
 // whose text "#id" names a bitmap of the program's resources: the control
-// takes the bitmap's own size, bottom-left at its origin, and shows it
-// whole. Grayed text when disabled. Other SS_ kinds show only the dialog's
+// takes the bitmap's own size times the whole factor nearest the desktop's
+// scale (each pel a square of pels, so the picture stays sharp),
+// bottom-left at its origin, and shows it whole. Grayed text when disabled. Other SS_ kinds show only the dialog's
 // background. Statics never take the focus (DLGC_STATIC) and pass the mouse
 // to their owner's default handling.
 #include <cstdlib>
@@ -29,6 +30,17 @@ ULONG BitmapIdOf(const std::string& text) {
   return static_cast<ULONG>(std::strtoul(text.c_str() + 1, nullptr, 10));
 }
 
+res::Image Enlarged(const res::Image& im, int32_t factor) {
+  if (factor <= 1) return im;
+  res::Image big = im;
+  big.width = im.width * factor, big.height = im.height * factor;
+  big.argb.assign(size_t(big.width) * size_t(big.height), 0);
+  for (int32_t y = 0; y < big.height; ++y)
+    for (int32_t x = 0; x < big.width; ++x)
+      big.argb[size_t(y) * big.width + x] = im.argb[size_t(y / factor) * im.width + x / factor];
+  return big;
+}
+
 void SizeToBitmap(HWND hwnd) {
   Window* w = Find(hwnd);
   StaticData* d = DataOf<StaticData>(w);
@@ -37,6 +49,7 @@ void SizeToBitmap(HWND hwnd) {
     d->image = res::Image{};
     return;
   }
+  d->image = Enlarged(d->image, WholeScale());
   WinSetWindowPos(hwnd, 0, 0, 0, d->image.width, d->image.height, SWP_SIZE);
 }
 

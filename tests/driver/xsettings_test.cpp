@@ -1,5 +1,6 @@
 // The desktop's settings as the X11 driver reads them from bytes: both byte
 // orders, settings of every type before the one wanted, and damaged data.
+#include "driver/x11/xresources.h"
 #include "driver/x11/xsettings.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,66 @@ TEST(XSettings, DamagedDataIsNotRead) {
   hugeName.Card(2, 0xFFFF);
   EXPECT_FALSE(FindXSettingsInteger(hugeName.bytes.data(), hugeName.bytes.size(), "x", &value));
   EXPECT_FALSE(FindXSettingsInteger(nullptr, 0, "x", &value));
+}
+
+}  // namespace
+
+namespace {
+
+using driver::x11::CursorSizeFromResource;
+using driver::x11::DpiFromResource;
+using driver::x11::DpiFromXSettings;
+using driver::x11::FindXResource;
+
+std::string Resource(const std::string& text, const char* name) {
+  std::string value = "(none)";
+  FindXResource(text, name, &value);
+  return value;
+}
+
+TEST(XResources, FindsTheNamedResourceAsTheDatabaseReadsIt) {
+  struct Case {
+    const char* text;
+    const char* value;
+  } cases[] = {
+      {"Xft.dpi:\t144\n", "144"},
+      {"Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", "192"},
+      {"  Xft.dpi  :   120.5", "120.5"},                  // blanks around the name and colon; no last newline
+      {"Xft.dpi:\t96\nXft.dpi:\t144\n", "144"},           // the last one wins
+      {"! Xft.dpi:\t144\nXft.dpi:\t96\n", "96"},          // a comment
+      {"Xft.dpi:\t1\\\n44\n", "144"},                     // a line that goes on
+      {"Xft.dpix:\t144\nXft*dpi:\t144\n*dpi:\t144\n", "(none)"},
+      {"Xft.dpi\t144\n", "(none)"},                       // no colon
+      {"", "(none)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Resource(c.text, "Xft.dpi"), c.value) << c.text;
+}
+
+TEST(XResources, ResolutionsAndCursorSizesADesktopCouldMean) {
+  struct Case {
+    const char* text;
+    bool ok;
+    uint32_t dpi;
+  } dpis[] = {{"96", true, 96},   {"144", true, 144}, {"192.0", true, 192}, {" 120.4 ", true, 120},
+              {"48", true, 48},   {"480", true, 480}, {"47", false, 0},     {"481", false, 0},
+              {"96dpi", false, 0}, {"", false, 0},    {"nan", false, 0},    {"1e400", false, 0}};
+  for (const Case& c : dpis) {
+    uint32_t dpi = 0;
+    EXPECT_EQ(DpiFromResource(c.text, &dpi), c.ok) << c.text;
+    EXPECT_EQ(dpi, c.dpi) << c.text;
+  }
+  uint32_t dpi = 0;
+  EXPECT_TRUE(DpiFromXSettings(144 * 1024, &dpi));
+  EXPECT_EQ(dpi, 144u);
+  EXPECT_TRUE(DpiFromXSettings(98304 + 600, &dpi));  // 96.6 rounds to 97
+  EXPECT_EQ(dpi, 97u);
+  EXPECT_FALSE(DpiFromXSettings(-1, &dpi)) << "-1 is the desktop's 'default'";
+  EXPECT_FALSE(DpiFromXSettings(96, &dpi)) << "a plain 96 is 0.09 dpi";
+  uint32_t size = 0;
+  EXPECT_TRUE(CursorSizeFromResource("48", &size));
+  EXPECT_EQ(size, 48u);
+  EXPECT_FALSE(CursorSizeFromResource("4", &size));
+  EXPECT_FALSE(CursorSizeFromResource("24.5", &size));
 }
 
 }  // namespace

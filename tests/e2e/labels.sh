@@ -39,12 +39,18 @@ for y in $centres; do
   xdotool mousemove $((fx + fw / 2)) $((fy + y)) click --repeat 2 --delay 60 3
   box=$(report_window)
   [ -n "$box" ] || fail "no drive status report after a button-2 double-click at y $y"
-  sleep 0.3
-  import -window "$box" -depth 8 "$work/report.ppm"
-  if place=$("$TEXTFIND" "$work/report.ppm" "$font" 12 "Drive label: $label"); then
-    found=$(xdotool getwindowname "$box")
-    convert "$work/report.ppm" "${E2E_SHOTS:-$work}/labels-report.png" 2>/dev/null || true
-  fi
+  # The box may show before its text is painted on a busy machine: a few looks.
+  for _ in 1 2 3 4 5; do
+    sleep 0.3
+    import -window "$box" -depth 8 "$work/report.ppm"
+    if place=$("$TEXTFIND" "$work/report.ppm" "$font" 12 "Drive label: $label"); then
+      found=$(xdotool getwindowname "$box")
+      convert "$work/report.ppm" "${E2E_SHOTS:-$work}/labels-report.png" 2>/dev/null || true
+      break
+    fi
+    # A report of another drive has its own label line: no need to wait for this one.
+    "$TEXTFIND" "$work/report.ppm" "$font" 12 "Drive letter: " >/dev/null && break
+  done
   press "$box" Escape
   sleep 0.3
   [ -n "$found" ] && break

@@ -3,6 +3,7 @@
 #include "gpi/surface.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <random>
@@ -160,5 +161,19 @@ TEST(GpiSurface, TheClientsPictureKeepsBothSurfacesIndexed) {
   }
   gpi::DestroySurfacePS(hps);
 }
+
+// A surface made huge and then small again gives the memory back: the
+// large block is the allocator's own mapping and goes with the vector.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(GpiSurface, ASurfaceThatShrinksGivesItsMemoryBack) {
+  auto mapped = [] { return mallinfo2().hblkhd; };
+  size_t before = mapped();
+  gpi::Surface surface;
+  surface.Resize(10000, 10000);
+  EXPECT_GE(mapped(), before + 100'000'000u);
+  surface.Resize(100, 100);
+  EXPECT_LT(mapped(), before + 1'000'000u);
+}
+#endif
 
 }  // namespace

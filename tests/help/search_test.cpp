@@ -63,6 +63,19 @@ TEST_F(LibrarySearchTest, EmptyEntriesOfHelpAndDirectoriesNamedLikeTheLibraryAre
   EXPECT_EQ(help::FindLibrary("LIB.HLP"), (dir / "second" / "LIB.HLP").string());
 }
 
+// HELP is split on ';' and on ':', as DPATH is.
+TEST_F(LibrarySearchTest, HelpIsSplitOnSemicolonsAndColons) {
+  setenv("HELP", ((dir / "first").string() + ";" + (dir / "second").string() + ":" + (dir / "third").string()).c_str(),
+         1);
+  std::vector<std::string> dirs = help::SearchDirectories();
+  ASSERT_GE(dirs.size(), 4u);
+  EXPECT_EQ(dirs[1], (dir / "first").string());
+  EXPECT_EQ(dirs[2], (dir / "second").string());
+  EXPECT_EQ(dirs[3], (dir / "third").string());
+  Put(dir / "second" / "SEMI.HLP");
+  EXPECT_EQ(help::FindLibrary("SEMI.HLP"), (dir / "second" / "SEMI.HLP").string());
+}
+
 TEST_F(LibrarySearchTest, CreationAnswersWhatWentWrong) {
   std::string good = WriteLibrary("@panel 1 1 One\nText.\n", "GOOD.HLP");
   ULONG code = 0;

@@ -5,11 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "errinfo/errinfo.h"
 #include "fixture.h"
 #include "prf/profile_text.h"
 
@@ -151,6 +156,65 @@ TEST(ProfileDurability, ReadOnlyDirectoryRefusesWritesWithoutDamage) {
     EXPECT_EQ(ReadText(path), before);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   }
+}
+
+
+// A profile its user may not write (mode 0444 in a writable directory) is
+// not replaced by a rename; the refusal names the file and the reason.
+TEST(ProfileDurability, AReadOnlyProfileIsNotReplaced) {
+  const std::string before = "; hand made\n[app]\nkey=01\n";
+  ScratchDir dir;
+  std::string path = dir / "p.ini";
+  WriteText(path, before);
+  chmod(path.c_str(), 0444);
+  chmod(dir.path().c_str(), 0777);
+  int result = RunUnprivileged([&] {
+    HINI ini = PrfOpenProfile(0, path.c_str());
+    if (ini == NULLHANDLE) return 1;
+    errinfo::Clear();
+    if (Write(ini, "app", "key", "\x02")) return 2;
+    const errinfo::LastError& e = errinfo::Last();
+    if (e.id != PMERR_PROFILE_NOT_STORED || e.text != path + ": " + std::strerror(EACCES)) return 3;
+    if (Query(ini, "app", "key") != "\x01") return 4;
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadText(path), before);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A write that could not be stored is kept and goes in with the next write
+// once the file may be written again; one never stored is named at close on
+// one line of stderr, and close answers FALSE.
+TEST(ProfileDurability, AnUnstoredWriteIsTriedAgainAndToldAtClose) {
+  ScratchDir dir;
+  std::string path = dir / "p.ini";
+  chmod(dir.path().c_str(), 0777);
+  std::string err = dir / "stderr";
+  int result = RunUnprivileged([&] {
+    WriteText(path, "[app]\nkey=01\n");
+    HINI ini = PrfOpenProfile(0, path.c_str());
+    if (ini == NULLHANDLE) return 1;
+    chmod(path.c_str(), 0444);
+    if (Write(ini, "app", "key", "\x02") || Write(ini, "app", "two", "\x03")) return 2;
+    chmod(path.c_str(), 0644);
+    if (!Write(ini, "app", "three", "\x04")) return 3;
+    if (Query(ini, "app", "key") != "\x02" || Query(ini, "app", "two") != "\x03") return 4;
+    chmod(path.c_str(), 0444);
+    if (Write(ini, "app", "four", "\x05") || Write(ini, "app", "five", "\x06")) return 5;
+    if (!freopen(err.c_str(), "w", stderr)) return 6;
+    bool closed = PrfCloseProfile(ini);
+    std::fflush(stderr);
+    return closed ? 7 : 0;
+  });
+  EXPECT_EQ(result, 0);
+  std::string told = ReadText(err);
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find(path), std::string::npos) << told;
+  EXPECT_NE(told.find("\"four\", \"five\""), std::string::npos) << told;
+  EXPECT_EQ(told.find("three"), std::string::npos) << told;
 }
 
 }  // namespace

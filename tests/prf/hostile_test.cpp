@@ -200,7 +200,8 @@ TEST(ProfileFullDisk, AFailedWriteLeavesTheOldProfileWhole) {
     if (ReadText(path) != before) _exit(4);
     if (prftest::Query(ini, "lodestat", "cpu data") != std::string(5120, '\x11')) _exit(5);
     if (fs::exists(path + ".tmp")) _exit(6);
-    if (!PrfCloseProfile(ini)) _exit(7);
+    if (PrfCloseProfile(ini)) _exit(7);  // the keys not stored are told
+    if (ReadText(path) != before) _exit(8);
     _exit(0);
   }
   int status = 0;

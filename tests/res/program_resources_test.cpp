@@ -52,7 +52,7 @@ TEST(ProgramResources, MenuIsTheTwoPullDownsExactly) {
     for (const res::MenuItem& item : pullDown.submenu) EXPECT_TRUE(item.submenu.empty()) << item.text;
 }
 
-TEST(ProgramResources, MessageTableHoldsExactlyMessages41To51) {
+TEST(ProgramResources, MessageTableHoldsExactlyMessages41To52) {
   const std::vector<std::pair<uint32_t, const char*>> expected = {
       {41, "Initialization failed."},
       {42, "Failed to create main window."},
@@ -64,6 +64,7 @@ TEST(ProgramResources, MessageTableHoldsExactlyMessages41To51) {
       {49, "Could not create memory device context"},
       {50, "Could not display help for Lodestat"},
       {51, "Could not display product info"},
+      {52, "The settings could not be stored."},
   };
   for (const auto& [id, text] : expected) {
     std::string loaded;

@@ -102,6 +102,15 @@ uint32_t DoubleClickMs() {
   return s.doubleClickMs;
 }
 
+uint32_t Dpi() {
+  State& s = TheState();
+  Lock lock(s.mu);
+  return s.dpi;
+}
+
+// No pointer picture is drawn here, so none is sized.
+uint32_t CursorSize() { return 0; }
+
 bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* title) {
   State& s = TheState();
   Lock lock(s.mu);
@@ -330,6 +339,8 @@ const Driver headlessDriver = {
     .close = headless::Close,
     .screen_size = headless::ScreenSize,
     .double_click_ms = headless::DoubleClickMs,
+    .dpi = headless::Dpi,
+    .cursor_size = headless::CursorSize,
     .create_window = headless::CreateWindow,
     .destroy_window = headless::DestroyWindow,
     .set_window_rect = headless::SetWindowRect,

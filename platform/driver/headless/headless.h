@@ -20,6 +20,7 @@ bool IsOpen();
 
 void SetScreenSize(int32_t w, int32_t h);  // default 1280 x 1024
 void SetDoubleClickMs(uint32_t ms);        // default 500
+void SetDpi(uint32_t dpi);                  // default 96; read by the window core at WinInitialize
 
 // The clock starts as the real steady clock since open(). SetClock switches
 // to a manual clock; while it is manual, a wait_event that finds no input

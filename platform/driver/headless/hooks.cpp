@@ -106,6 +106,12 @@ void SetDoubleClickMs(uint32_t ms) {
   s.doubleClickMs = ms;
 }
 
+void SetDpi(uint32_t dpi) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  s.dpi = dpi;
+}
+
 void SetClock(uint32_t ms) {
   State& s = TheState();
   Lock lock(s.mu);

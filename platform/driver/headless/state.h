@@ -38,6 +38,7 @@ struct State {
   std::string failWhy;
   int32_t screenW = 1280, screenH = 1024;
   uint32_t doubleClickMs = 500;
+  uint32_t dpi = 96;
 
   bool manualClock = false;
   uint32_t clockMs = 0;

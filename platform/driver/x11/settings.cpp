@@ -1,48 +1,91 @@
-// The desktop's double-click time: Net/DoubleClickTime from the XSETTINGS
-// manager where the desktop runs one, 500 ms otherwise. Read at the first
-// question, not at start: the first paint does not need it.
+// The desktop's settings: the double-click time (Net/DoubleClickTime), the
+// resolution (Xft/DPI, else Xft.dpi among the root window's resources, else
+// 96) and the cursor size (Xcursor.size, else Gtk/CursorThemeSize, else
+// none), from the XSETTINGS manager where the desktop runs one. Read at the
+// first question, not at start: the first paint does not need the double
+// click time.
 #include "driver/x11/x11_internal.h"
 
 #include <X11/Xatom.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
+#include "driver/x11/xresources.h"
 #include "driver/x11/xsettings.h"
 
 namespace driver::x11 {
 namespace {
 
-constexpr uint32_t kDefaultMs = 500;
+constexpr uint32_t kDefaultMs = 500, kDefaultDpi = 96;
 // Values a user could mean; anything else is a broken setting.
 constexpr int32_t kShortestMs = 100, kLongestMs = 5000;
-uint32_t known = 0;
 
-uint32_t ReadDoubleClickMs() {
-  Display* d = X().display;
-  ::Window owner = XGetSelectionOwner(d, X().atoms.xsettings);
-  if (!owner) return kDefaultMs;
-  Atom type = 0;
+struct Known {
+  bool read = false;
+  uint32_t doubleClickMs = kDefaultMs, dpi = kDefaultDpi, cursorSize = 0;
+};
+Known known;
+
+// The bytes of a property of 8-bit format; empty when it is missing.
+std::vector<unsigned char> Property(::Window w, Atom property, Atom type) {
+  Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   BeginTrap();
-  int status = XGetWindowProperty(d, owner, X().atoms.xsettingsSettings, 0, LONG_MAX / 4, False,
-                                  X().atoms.xsettingsSettings, &type, &format, &count, &after, &data);
+  int status = XGetWindowProperty(X().display, w, property, 0, LONG_MAX / 4, False, type, &actual, &format,
+                                  &count, &after, &data);
   bool clean = EndTrap();
-  int32_t ms = 0;
-  bool found = clean && status == Success && format == 8 &&
-               FindXSettingsInteger(data, size_t(count), "Net/DoubleClickTime", &ms);
+  std::vector<unsigned char> bytes;
+  if (clean && status == Success && format == 8 && data) bytes.assign(data, data + count);
   if (data) XFree(data);
-  return found && ms >= kShortestMs && ms <= kLongestMs ? uint32_t(ms) : kDefaultMs;
+  return bytes;
+}
+
+std::vector<unsigned char> XSettingsBytes() {
+  ::Window owner = XGetSelectionOwner(X().display, X().atoms.xsettings);
+  if (!owner) return {};
+  return Property(owner, X().atoms.xsettingsSettings, X().atoms.xsettingsSettings);
+}
+
+std::string Resources() {
+  std::vector<unsigned char> bytes = Property(X().root, XA_RESOURCE_MANAGER, XA_STRING);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool XSettingsInteger(const std::vector<unsigned char>& bytes, const char* name, int32_t* value) {
+  return !bytes.empty() && FindXSettingsInteger(bytes.data(), bytes.size(), name, value);
+}
+
+void ReadAll(Known* k) {
+  std::vector<unsigned char> xsettings = XSettingsBytes();
+  std::string resources = Resources();
+  int32_t v = 0;
+  std::string text;
+  if (XSettingsInteger(xsettings, "Net/DoubleClickTime", &v) && v >= kShortestMs && v <= kLongestMs)
+    k->doubleClickMs = uint32_t(v);
+  if (!(XSettingsInteger(xsettings, "Xft/DPI", &v) && DpiFromXSettings(v, &k->dpi)) &&
+      FindXResource(resources, "Xft.dpi", &text))
+    DpiFromResource(text, &k->dpi);
+  if (!(FindXResource(resources, "Xcursor.size", &text) && CursorSizeFromResource(text, &k->cursorSize)) &&
+      XSettingsInteger(xsettings, "Gtk/CursorThemeSize", &v))
+    CursorSizeFromResource(std::to_string(v), &k->cursorSize);
+}
+
+const Known& Settings() {
+  if (!known.read && Live()) ReadAll(&known);
+  known.read = true;
+  return known;
 }
 
 }  // namespace
 
-uint32_t DoubleClickMs() {
-  if (!known) known = Live() ? ReadDoubleClickMs() : kDefaultMs;
-  return known;
-}
+uint32_t DoubleClickMs() { return Settings().doubleClickMs; }
+uint32_t DesktopDpi() { return Settings().dpi; }
+uint32_t CursorSize() { return Settings().cursorSize; }
 
-void ForgetSettings() { known = 0; }
+void ForgetSettings() { known = Known{}; }
 
 }  // namespace driver::x11

@@ -209,6 +209,8 @@ void RingPendingBell();  // on the UI thread: a beep another thread asked for
 
 // settings.cpp
 uint32_t DoubleClickMs();
+uint32_t DesktopDpi();
+uint32_t CursorSize();
 void ForgetSettings();
 
 }  // namespace driver::x11
