@@ -38,8 +38,9 @@ start_as() {
   lodestat_pid=$!
 }
 
-# box_says BOX: the box is on screen and shows both lines of its text as
-# the font draws them.
+# box_says BOX: the box is on screen and shows its text as the font draws
+# it: the message and the system's reason, which the box may wrap between
+# its words, as the length of the path decides.
 box_says() {
   local box=$1 shot=$work/box.ppm said=1
   # The box may show before its text is painted on a busy machine: a few looks.
@@ -48,7 +49,8 @@ box_says() {
     read -r bx by bw bh < <(geometry "$box")
     import -window root -crop "${bw}x${bh}+$bx+$by" +repage -depth 8 "$shot"
     "$TEXTFIND" "$shot" "$font" 12 "The settings could not be stored." >/dev/null &&
-      "$TEXTFIND" "$shot" "$font" 12 "Permission denied" >/dev/null && { said=0; break; }
+      "$TEXTFIND" "$shot" "$font" 12 "Permission" >/dev/null &&
+      "$TEXTFIND" "$shot" "$font" 12 "denied" >/dev/null && { said=0; break; }
   done
   convert "$shot" "${E2E_SHOTS:-$work}/readonly-box.png" 2>/dev/null || true
   return $said
