@@ -23,7 +23,8 @@ finish() {
 }
 trap finish EXIT
 
-# The checkout as it stands, uncommitted changes included, without builds.
+# The checkout as it stands, uncommitted changes included, without builds
+# (leave it alone while this copies it).
 src=$scratch/src
 mkdir -p "$src"
 (cd "$top" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - 2>/dev/null) | tar -xf - -C "$src"
@@ -93,7 +94,7 @@ for patch in "${patches[@]}"; do
       *) echo "$name: caught, $result" ;;
     esac
   fi
-  (cd "$src" && git apply -p1 -R "$patch")
+  (cd "$src" && git apply -p1 -R "$patch") || { echo "$name: could not be taken back out of the scratch copy"; exit 1; }
 done
 
 echo "== ${#patches[@]} patches: ${#survivors[@]} survived, ${#faulty[@]} not judged"

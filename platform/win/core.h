@@ -196,6 +196,10 @@ uint32_t DesktopDpi();
 // A size in pels at 96 dpi as device pels at the desktop's resolution,
 // rounded; a size of one pel or more stays at least one.
 LONG Scaled(LONG pelsAt96);
+// The width of n lines of the drawn line work (bevels, outlines, focus
+// rectangles): each line is one 96-dpi pel, scaled. Insets that must meet
+// a bevel's inner edge use this, not Scaled(n), which rounds differently.
+LONG LinesWidth(LONG lines);
 // The largest whole factor within the scale, at least 1, for pictures that
 // must stay sharp and never outgrow the room made for them (the product bitmap).
 LONG WholeScale();

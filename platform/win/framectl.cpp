@@ -29,7 +29,7 @@ void PaintTitle(HWND hwnd) {
   RECTL r = WholeOf(hwnd);
   Fill(hps, r, active ? CLR_DARKBLUE : CLR_PALEGRAY);
   Window* w = Find(hwnd);
-  RECTL textRect{r.xLeft + 4, r.yBottom, r.xRight - 4, r.yTop};
+  RECTL textRect{r.xLeft + Scaled(4), r.yBottom, r.xRight - Scaled(4), r.yTop};
   WinDrawText(hps, -1, w->text.c_str(), &textRect, active ? CLR_WHITE : CLR_DARKGRAY, 0, DT_CENTER | DT_VCENTER);
   WinEndPaint(hps);
 }
@@ -57,7 +57,7 @@ void PaintSysMenu(HWND hwnd) {
   Fill(hps, r, CLR_PALEGRAY);
   Bevel(hps, r, !MenuOwnsWindow(hwnd));
   // A small window: white body, dark blue title strip, dark outline.
-  LONG s = std::max<LONG>((r.xRight - r.xLeft) / 2, 6);
+  LONG s = std::max<LONG>((r.xRight - r.xLeft) / 2, Scaled(6));
   LONG x0 = (r.xRight - s) / 2, y0 = (r.yTop - s) / 2;
   RECTL body{x0, y0, x0 + s, y0 + s};
   Fill(hps, body, CLR_WHITE);
@@ -93,12 +93,15 @@ int ButtonAt(HWND hwnd, LONG x) {
 
 void Glyph(HPS hps, RECTL b, USHORT cmd) {
   LONG w = b.xRight - b.xLeft, h = b.yTop - b.yBottom;
-  LONG cx = b.xLeft + w / 2, cy = b.yBottom + h / 2, s = std::max<LONG>(w / 4, 2);
+  // Lines of the drawn line work's width: the glyph grows with the button
+  // and stays sharp.
+  const LONG t = LinesWidth(1);
+  LONG cx = b.xLeft + w / 2, cy = b.yBottom + h / 2, s = std::max<LONG>(w / 4, 2 * t);
   if (cmd == SC_MINIMIZE) {
-    Fill(hps, RECTL{cx - s, cy - s, cx + s, cy - s + 2}, CLR_BLACK);
+    Fill(hps, RECTL{cx - s, cy - s, cx + s, cy - s + 2 * t}, CLR_BLACK);
   } else if (cmd == SC_MAXIMIZE) {
     Outline(hps, RECTL{cx - s, cy - s, cx + s, cy + s}, CLR_BLACK);
-    HLine(hps, cx - s, cx + s - 1, cy + s - 2, CLR_BLACK);  // the title of the window it stands for
+    Fill(hps, RECTL{cx - s, cy + s - 2 * t, cx + s, cy + s - t}, CLR_BLACK);  // the title of the window it stands for
   } else {
     Outline(hps, RECTL{cx - s, cy - s, cx + s / 2, cy + s / 2}, CLR_BLACK);
     Outline(hps, RECTL{cx - s / 2, cy - s / 2, cx + s, cy + s}, CLR_BLACK);

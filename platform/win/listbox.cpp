@@ -87,9 +87,10 @@ Layout LayoutOf(HWND hwnd) {
   Window* w = Find(hwnd);
   const ListData* d = Data(hwnd);
   Layout l{};
-  l.inner = RECTL{2, 2, std::max<LONG>(2, w->cx - 2), std::max<LONG>(2, w->cy - 2)};
+  const LONG edge = LinesWidth(2);  // the sunken bevel
+  l.inner = RECTL{edge, edge, std::max<LONG>(edge, w->cx - edge), std::max<LONG>(edge, w->cy - edge)};
   l.items = l.inner;
-  l.rowH = gpi::SystemFont().height + 2;
+  l.rowH = gpi::SystemFont().height + Scaled(2);
   l.rows = std::max<LONG>(1, Height(l.inner) / l.rowH);
   l.scroll = Count(d) > l.rows;
   if (l.scroll) LayOutBar(&l, d);
@@ -325,7 +326,7 @@ MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 void PaintRow(HPS hps, const Item& item, RECTL r, bool enabled, bool cursor) {
   if (item.selected) Fill(hps, r, enabled ? CLR_DARKBLUE : CLR_DARKGRAY);
   LONG ink = item.selected ? CLR_WHITE : enabled ? CLR_BLACK : CLR_DARKGRAY;
-  RECTL text{r.xLeft + 3, r.yBottom, r.xRight - 1, r.yTop};
+  RECTL text{r.xLeft + Scaled(3), r.yBottom, r.xRight - Scaled(1), r.yTop};
   DrawTextLine(hps, item.text.c_str(), static_cast<LONG>(item.text.size()), &text, ink, 0, DT_LEFT | DT_VCENTER);
   if (cursor) FocusRect(hps, r, item.selected ? CLR_WHITE : CLR_BLACK);
 }

@@ -49,7 +49,7 @@ bool Selectable(const res::MenuItem& it) {
 }
 
 LONG RowHeight(const res::MenuItem& it) {
-  return (it.style & MIS_SEPARATOR) ? SeparatorRow() : gpi::SystemFont().height + 6;
+  return (it.style & MIS_SEPARATOR) ? SeparatorRow() : gpi::SystemFont().height + Scaled(6);
 }
 
 Window* FrameOfSource(HWND source) {
@@ -86,11 +86,11 @@ void DestroyPull() {
 LONG PullWidth(const std::vector<res::MenuItem>& items) {
   LONG w = 0;
   for (const auto& it : items) w = std::max(w, TextWidthOf(it.text));
-  return w + 2 * PullPad() + 4;
+  return w + 2 * PullPad() + 2 * LinesWidth(2);
 }
 
 LONG PullHeight(const std::vector<res::MenuItem>& items) {
-  LONG h = 4;
+  LONG h = 2 * LinesWidth(2);  // the bevel above and below the rows
   for (const auto& it : items) h += RowHeight(it);
   return h;
 }
@@ -149,9 +149,9 @@ void Choose(const res::MenuItem& item, bool byPointer) {
 RECTL BarItemRect(HWND bar, int i) {
   Window* w = Find(bar);
   BarData* d = Bar(bar);
-  LONG x = 2;
+  LONG x = Scaled(2);
   for (int k = 0; k < i; ++k) x += TextWidthOf(d->menu.items[k].text) + 2 * BarPad();
-  return RECTL{x, 1, x + TextWidthOf(d->menu.items[i].text) + 2 * BarPad(), w->cy - 1};
+  return RECTL{x, LinesWidth(1), x + TextWidthOf(d->menu.items[i].text) + 2 * BarPad(), w->cy - LinesWidth(1)};
 }
 
 int BarItemAt(HWND bar, LONG x, LONG y) {
@@ -204,7 +204,7 @@ void PaintBar(HWND hwnd) {
   Window* w = Find(hwnd);
   BarData* d = Bar(hwnd);
   Fill(hps, RECTL{0, 0, w->cx, w->cy}, CLR_PALEGRAY);
-  HLine(hps, 0, w->cx - 1, 0, CLR_DARKGRAY);
+  Fill(hps, RECTL{0, 0, w->cx, LinesWidth(1)}, CLR_DARKGRAY);
   for (size_t i = 0; i < d->menu.items.size(); ++i) {
     const res::MenuItem& it = d->menu.items[i];
     RECTL r = BarItemRect(hwnd, static_cast<int>(i));
@@ -238,9 +238,9 @@ MRESULT BarMouse(HWND hwnd, ULONG msg, MPARAM mp1) {
 RECTL RowRect(HWND pull, int i) {
   Window* w = Find(pull);
   PullData* d = Pull(pull);
-  LONG top = w->cy - 2;
+  LONG top = w->cy - LinesWidth(2);
   for (int k = 0; k < i; ++k) top -= RowHeight(d->items[k]);
-  return RECTL{2, top - RowHeight(d->items[i]), w->cx - 2, top};
+  return RECTL{LinesWidth(2), top - RowHeight(d->items[i]), w->cx - LinesWidth(2), top};
 }
 
 int RowAt(HWND pull, LONG x, LONG y) {
@@ -252,17 +252,23 @@ int RowAt(HWND pull, LONG x, LONG y) {
 }
 
 void CheckMark(HPS hps, RECTL r, LONG color) {
-  LONG x = r.xLeft + 4, y = (r.yBottom + r.yTop) / 2;
-  for (LONG k = 0; k < 3; ++k) VLine(hps, x + k, y - k, y - k + 2, color);
-  for (LONG k = 0; k < 5; ++k) VLine(hps, x + 3 + k, y - 2 + k, y + k, color);
+  // Drawn on the 96-dpi grid, each pel a square of the scale.
+  const LONG s = LinesWidth(1);
+  LONG x = r.xLeft + Scaled(4), y = (r.yBottom + r.yTop) / 2;
+  auto pel = [&](LONG gx, LONG gy) { Fill(hps, RECTL{x + gx * s, y + gy * s, x + (gx + 1) * s, y + (gy + 1) * s}, color); };
+  for (LONG k = 0; k < 3; ++k)
+    for (LONG j = 0; j <= 2; ++j) pel(k, j - k);
+  for (LONG k = 0; k < 5; ++k)
+    for (LONG j = 0; j <= 2; ++j) pel(3 + k, j - 2 + k);
 }
 
 void PaintRow(HPS hps, HWND pull, const res::MenuItem& it, int i, bool hot) {
   RECTL r = RowRect(pull, i);
   if (it.style & MIS_SEPARATOR) {
     LONG y = (r.yBottom + r.yTop) / 2;
-    HLine(hps, r.xLeft + 2, r.xRight - 3, y, CLR_DARKGRAY);
-    HLine(hps, r.xLeft + 2, r.xRight - 3, y - 1, CLR_WHITE);
+    const LONG s = LinesWidth(1);
+    Fill(hps, RECTL{r.xLeft + Scaled(2), y, r.xRight - Scaled(2), y + s}, CLR_DARKGRAY);
+    Fill(hps, RECTL{r.xLeft + Scaled(2), y - s, r.xRight - Scaled(2), y}, CLR_WHITE);
     return;
   }
   if (hot) Fill(hps, r, CLR_DARKBLUE);

@@ -118,12 +118,12 @@ const ButtonSet* SetOf(ULONG style) {
 // Lays the box out and answers the client size.
 SIZEL LayOut(BoxData* d, const std::string& text, const std::string& caption) {
   const gpi::FontInfo& font = gpi::SystemFont();
-  LONG wrap = std::max<LONG>(font.aveCharWidth * 50, 200);
+  LONG wrap = std::max<LONG>(font.aveCharWidth * 50, Scaled(200));
   d->lines = Wrap(text, wrap);
   LONG textW = WidestLine(d->lines), textH = static_cast<LONG>(d->lines.size()) * font.height;
   LONG iconW = HasIcon(d->style) ? IconSize() + Margin() : 0;
-  LONG bh = font.height + 12, bw = 0;
-  for (const auto& b : d->buttons) bw = std::max<LONG>(bw, TextWidthOf(b.label) + 24);
+  LONG bh = font.height + Scaled(12), bw = 0;
+  for (const auto& b : d->buttons) bw = std::max<LONG>(bw, TextWidthOf(b.label) + Scaled(24));
   bw = std::max<LONG>(bw, font.aveCharWidth * 10);
   LONG n = static_cast<LONG>(d->buttons.size());
   LONG rowW = n * bw + (n - 1) * Gap();
@@ -155,13 +155,14 @@ void DrawIcon(HPS hps, ULONG style, LONG x, LONG y) {
   LONG r = IconSize() / 2, cx = x + r, cy = y + r;
   ULONG kind = style & 0x00f0;
   LONG disc = kind == MB_ICONHAND ? CLR_RED : kind == MB_ICONEXCLAMATION ? CLR_YELLOW : CLR_BLUE;
-  Disc(hps, cx, cy, r - 1, disc);
+  Disc(hps, cx, cy, r - LinesWidth(1), disc);
   LONG ink = kind == MB_ICONEXCLAMATION ? CLR_BLACK : CLR_WHITE;
   if (kind == MB_ICONHAND) {
-    for (LONG k = -2; k <= 2; ++k) {
+    const LONG arm = Scaled(8), half = Scaled(2);
+    for (LONG k = -half; k <= half; ++k) {
       LONG before = GpiQueryColor(hps);
       GpiSetColor(hps, ink);
-      POINTL a{cx - 8 + k, cy - 8}, b{cx + 8 + k, cy + 8}, c{cx - 8 + k, cy + 8}, e{cx + 8 + k, cy - 8};
+      POINTL a{cx - arm + k, cy - arm}, b{cx + arm + k, cy + arm}, c{cx - arm + k, cy + arm}, e{cx + arm + k, cy - arm};
       GpiMove(hps, &a), GpiLine(hps, &b), GpiMove(hps, &c), GpiLine(hps, &e);
       GpiSetColor(hps, before);
     }
@@ -174,10 +175,10 @@ void DrawIcon(HPS hps, ULONG style, LONG x, LONG y) {
   }
   // 'i' and '!' as blocks: a stem and a dot, '!' upside down.
   bool bang = kind == MB_ICONEXCLAMATION;
-  LONG stemLow = bang ? cy - 3 : cy - 9, stemHigh = bang ? cy + 10 : cy + 3;
-  LONG dotLow = bang ? cy - 10 : cy + 6;
-  Fill(hps, RECTL{cx - 2, stemLow, cx + 2, stemHigh}, ink);
-  Fill(hps, RECTL{cx - 2, dotLow, cx + 2, dotLow + 4}, ink);
+  LONG stemLow = cy + Scaled(bang ? -3 : -9), stemHigh = cy + Scaled(bang ? 10 : 3);
+  LONG dotLow = cy + Scaled(bang ? -10 : 6);
+  Fill(hps, RECTL{cx - Scaled(2), stemLow, cx + Scaled(2), stemHigh}, ink);
+  Fill(hps, RECTL{cx - Scaled(2), dotLow, cx + Scaled(2), dotLow + Scaled(4)}, ink);
 }
 
 void DrawButton(HPS hps, const Button& b, bool isDefault, bool pressed) {
@@ -185,11 +186,13 @@ void DrawButton(HPS hps, const Button& b, bool isDefault, bool pressed) {
   Fill(hps, r, CLR_PALEGRAY);
   if (isDefault) {
     Outline(hps, r, CLR_BLACK);
-    r = RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1};
+    const LONG t = LinesWidth(1);
+    r = RECTL{r.xLeft + t, r.yBottom + t, r.xRight - t, r.yTop - t};
   }
   Bevel(hps, r, !pressed);
   RECTL t = r;
-  if (pressed) t.xLeft += 1, t.xRight += 1, t.yBottom -= 1, t.yTop -= 1;
+  const LONG shift = pressed ? Scaled(1) : 0;
+  t.xLeft += shift, t.xRight += shift, t.yBottom -= shift, t.yTop -= shift;
   Text(hps, b.label, t, CLR_BLACK, DT_CENTER | DT_VCENTER);
 }
 

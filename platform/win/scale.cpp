@@ -29,6 +29,8 @@ LONG Scaled(LONG pelsAt96) {
   return scaled < 1 ? 1 : scaled;
 }
 
+LONG LinesWidth(LONG lines) { return lines * Scaled(1); }
+
 LONG WholeScale() {
   LONG factor = static_cast<LONG>(dpi / kBaseDpi);
   return factor < 1 ? 1 : factor;

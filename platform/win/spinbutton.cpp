@@ -93,22 +93,22 @@ LONG DigitHeight() {
 // A pel of white above and below the digits inside the field's two-pel
 // sunken edge.
 LONG DigitMargin() { return Scaled(1); }
-LONG FieldEdge() { return Scaled(2); }
+LONG FieldEdge() { return LinesWidth(2); }  // the sunken bevel
 
 // The field and the arrows are as tall as the digits need, at the bottom of
 // the window; above them the window leaves what lies beneath: a template
 // may put a label's line (8 dialog units) 9 units above the bottom of a
 // spin button 12 units tall, and a field a full line tall would cross it.
 RECTL BodyOf(const Window* w) {
-  LONG need = DigitHeight() + 2 * (DigitMargin() + FieldEdge()) + ((w->style & SPBS_NOBORDER) ? 0 : 2);
+  LONG need = DigitHeight() + 2 * (DigitMargin() + FieldEdge()) + ((w->style & SPBS_NOBORDER) ? 0 : 2 * LinesWidth(1));
   return RECTL{0, 0, w->cx, std::min<LONG>(w->cy, need)};
 }
 
 Parts PartsOf(const Window* w) {
   RECTL all = BodyOf(w);
-  if (!(w->style & SPBS_NOBORDER)) all = Shrink(all, 1);
+  if (!(w->style & SPBS_NOBORDER)) all = Shrink(all, LinesWidth(1));
   LONG h = all.yTop - all.yBottom, width = all.xRight - all.xLeft;
-  LONG arrows = std::max<LONG>(1, std::min<LONG>(std::max<LONG>(h * 3 / 4, 8), width / 2));
+  LONG arrows = std::max<LONG>(1, std::min<LONG>(std::max<LONG>(h * 3 / 4, Scaled(8)), width / 2));
   LONG mid = all.yBottom + h / 2;
   RECTL field{all.xLeft, all.yBottom, all.xRight - arrows, all.yTop};
   return Parts{field, RECTL{field.xRight, mid, all.xRight, all.yTop},
@@ -466,7 +466,7 @@ void PaintField(HPS hps, const Window* w, const SpinData* d, RECTL field) {
   // The digits centred in the field: the baseline sits so far above its
   // bottom; the line's descent hangs below, where digits draw nothing.
   LONG baseline = inner.yBottom + std::max<LONG>(0, (inner.yTop - inner.yBottom - DigitHeight()) / 2);
-  RECTL text{inner.xLeft + 2, baseline - gpi::SystemFont().descent, inner.xRight - 2, inner.yTop};
+  RECTL text{inner.xLeft + Scaled(2), baseline - gpi::SystemFont().descent, inner.xRight - Scaled(2), inner.yTop};
   ULONG align = Justification(w->style) | DT_BOTTOM;
   RECTL extent = text;
   LONG n = static_cast<LONG>(d->text.size());
@@ -478,8 +478,8 @@ void PaintField(HPS hps, const Window* w, const SpinData* d, RECTL field) {
   LONG ink = !enabled ? CLR_DARKGRAY : marked ? CLR_WHITE : CLR_BLACK;
   DrawTextLine(hps, d->text.c_str(), n, &text, ink, 0, align);
   if (d->focused && !d->selectAll) {
-    LONG x = std::min(n > 0 ? extent.xRight : extent.xLeft, text.xRight - 1);
-    VLine(hps, x, extent.yBottom, extent.yTop - 1, CLR_BLACK);
+    LONG x = std::min(n > 0 ? extent.xRight : extent.xLeft, text.xRight - Scaled(1));
+    Fill(hps, RECTL{x, extent.yBottom, x + Scaled(1), extent.yTop}, CLR_BLACK);
   }
 }
 

@@ -73,7 +73,7 @@ void Create(HWND hwnd, const VSCDATA* data) {
 
 RECTL GridOf(const Window* w) {
   RECTL all{0, 0, w->cx, w->cy};
-  return (w->style & VS_BORDER) ? Shrink(all, 2) : all;
+  return (w->style & VS_BORDER) ? Shrink(all, LinesWidth(2)) : all;
 }
 
 RECTL CellRect(HWND hwnd, Position p) {
@@ -190,15 +190,15 @@ void PaintCell(HPS hps, HWND hwnd, Position p, ULONG style) {
   ValueSetData* d = Data(hwnd);
   RECTL r = CellRect(hwnd, p);
   const Cell& cell = CellAt(d, p);
-  RECTL swatch = Shrink(r, 4);
+  RECTL swatch = Shrink(r, LinesWidth(4));
   if (cell.set && !IsEmpty(swatch)) {
     Fill(hps, swatch, cell.item);
     if (style & VS_ITEMBORDER) Outline(hps, swatch, CLR_DARKGRAY);
   }
   if (p.row != d->selected.row || p.column != d->selected.column) return;
-  Outline(hps, Shrink(r, 1), CLR_BLACK);
-  Outline(hps, Shrink(r, 2), CLR_BLACK);
-  Outline(hps, Shrink(r, 3), CLR_WHITE);
+  Outline(hps, Shrink(r, LinesWidth(1)), CLR_BLACK);
+  Outline(hps, Shrink(r, LinesWidth(2)), CLR_BLACK);
+  Outline(hps, Shrink(r, LinesWidth(3)), CLR_WHITE);
   if (d->focused) FocusRect(hps, r, CLR_BLACK);
 }
 

@@ -74,6 +74,23 @@ std::vector<USHORT> ControlTest::Codes() const {
   return out;
 }
 
+std::vector<ControlTest::Run> ControlTest::RunsFrom(HWND control, POINTL from, LONG dx, LONG dy, size_t count) {
+  Drain();
+  SWP size{};
+  WinQueryWindowPos(control, &size);
+  std::vector<Run> runs;
+  for (POINTL p = from; p.x >= 0 && p.y >= 0 && p.x < size.cx && p.y < size.cy; p.x += dx, p.y += dy) {
+    uint32_t rgb = PelOf(control, p.x, p.y);
+    if (!runs.empty() && runs.back().rgb == rgb) {
+      ++runs.back().length;
+      continue;
+    }
+    if (runs.size() == count) break;
+    runs.push_back(Run{rgb, 1});
+  }
+  return runs;
+}
+
 int ControlTest::CountPels(HWND control, RECTL r, uint32_t rgb) {
   Drain();
   int n = 0;

@@ -31,6 +31,14 @@ class ControlTest : public WinTest {
   std::vector<USHORT> Codes() const;
   // The pels of rgb inside r of the control.
   int CountPels(HWND control, RECTL r, uint32_t rgb);
+  // The runs of one colour met walking from `from` by (dx, dy), the first
+  // `count` of them: the line work's colours and widths, edge inwards.
+  struct Run {
+    uint32_t rgb;
+    LONG length;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Run> RunsFrom(HWND control, POINTL from, LONG dx, LONG dy, size_t count);
 
   static constexpr ULONG kId = 7;
   HWND owner = 0;

@@ -66,6 +66,7 @@ class WinTest : public ::testing::Test {
 
   HAB hab = 0;
   HMQ hmq = 0;
+  uint32_t dpi_ = 96;  // the desktop's resolution the session opens at
   std::vector<Seen> seen_;
 };
 

@@ -276,5 +276,36 @@ TEST_F(Frame, SavePictures) {
   EXPECT_TRUE(driver::headless::SavePng(pull, (std::string(dir) + "/pulldown.png").c_str()));
 }
 
+// The min/max glyphs at the desktop's resolution: their lines are as many
+// pels wide as a 96-dpi pel is. Down the middle of each button, inside its
+// bevel: the minimize bar is two lines; the maximize window its outline
+// above and below and its title line, three.
+class ScaledFrame : public Frame, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    Frame::SetUp();
+  }
+  LONG BlackDownTheMiddle(RECTL button, LONG bevel) {
+    LONG n = 0;
+    for (LONG y = button.yBottom + bevel; y < button.yTop - bevel; ++y) {
+      n += PelAt(frame, (button.xLeft + button.xRight) / 2, y) == kBlack;
+    }
+    return n;
+  }
+};
+
+TEST_P(ScaledFrame, MinMaxGlyphLinesFollowTheResolution) {
+  const LONG s = (LONG(GetParam()) + 48) / 96;
+  RECTL both = RectOfChild(FID_MINMAX);
+  LONG half = (both.xRight - both.xLeft) / 2;
+  RECTL min{both.xLeft, both.yBottom, both.xLeft + half, both.yTop};
+  RECTL max{both.xLeft + half, both.yBottom, both.xLeft + 2 * half, both.yTop};
+  EXPECT_EQ(BlackDownTheMiddle(min, 2 * s), 2 * s);
+  EXPECT_EQ(BlackDownTheMiddle(max, 2 * s), 3 * s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledFrame, ::testing::Values(96u, 144u, 192u));
+
 }  // namespace
 }  // namespace wintest

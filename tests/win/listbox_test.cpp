@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controlfixture.h"
+#include "gpi/font.h"
 #include "gpi/surface.h"
 
 namespace wintest {
@@ -333,6 +334,38 @@ TEST_F(List, SavePicture) {
   Drain();
   EXPECT_TRUE(driver::headless::SavePng(owner, (std::string(dir) + "/listbox.png").c_str()));
 }
+
+// At the desktop's resolution the sunken edge is two 96-dpi lines wide and
+// a row is the font's height and a 96-dpi pad of two pels, scaled: down
+// from the top, black and dark gray, then the selected first row.
+class ScaledList : public List, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    List::SetUp();
+  }
+};
+
+TEST_P(ScaledList, EdgeAndRowsAreThe96DpiOnesMagnified) {
+  const LONG dpi = LONG(GetParam()), s = (dpi + 48) / 96;
+  list = Make(WC_LISTBOX, 0, 0, 0, kW * dpi / 96, 120 * dpi / 96);
+  for (const char* text : {"A:", "B:"}) WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(text));
+  Select(0, TRUE);
+  std::vector<Run> down = RunsFrom(list, POINTL{kW * dpi / 96 - 8 * s, 120 * dpi / 96 - 1}, 0, -1, 4);
+  ASSERT_EQ(down.size(), 4u);
+  EXPECT_EQ(down[0], (Run{kBlack, s}));
+  EXPECT_EQ(down[1], (Run{kDarkGray, s}));
+  EXPECT_EQ(down[2].rgb, kDarkBlue);
+  EXPECT_EQ(down[2].length - gpi::SystemFont().height, (2 * dpi + 48) / 96) << "the row's pad";
+  EXPECT_EQ(down[3].rgb, kWhite);
+  std::vector<Run> across = RunsFrom(list, POINTL{0, 120 * dpi / 96 - 2 * s - 1}, 1, 0, 3);
+  ASSERT_EQ(across.size(), 3u);
+  EXPECT_EQ(across[0], (Run{kBlack, s}));
+  EXPECT_EQ(across[1], (Run{kDarkGray, s}));
+  EXPECT_EQ(across[2].rgb, kDarkBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledList, ::testing::Values(96u, 144u, 192u));
 
 }  // namespace
 }  // namespace wintest

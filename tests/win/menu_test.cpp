@@ -2,6 +2,10 @@
 // "~Settings" (22 21 23 25 24 10) and "~Help" (31 32 33, separator, 34).
 #include "fixture.h"
 
+#include <cstdlib>
+
+#include "gpi/font.h"
+
 namespace wintest {
 namespace {
 
@@ -159,6 +163,45 @@ TEST_F(Menu, BarAndPullDownPels) {
   EXPECT_EQ(PelAt(pull, 20, mid - 1), kWhite);
   EXPECT_EQ(PelAt(pull, 0, 0), kBlack);  // the raised border's dark edge
 }
+
+// The pull-down at the desktop's resolution: its rows and its separator's
+// lines grow with the scale, as the 96-dpi pull-down magnified.
+struct PullSize {
+  LONG cx, cy, darkRows;
+};
+
+class ScaledMenu : public Menu, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    Menu::SetUp();
+  }
+  PullSize HelpPullDown() {
+    ClickItem(bar, 1);
+    HWND pull = win::testing::OpenPullDown();
+    EXPECT_NE(pull, 0u);
+    SWP p{};
+    WinQueryWindowPos(pull, &p);
+    RECTL sep{};
+    EXPECT_TRUE(win::testing::ItemRect(pull, 3, &sep));
+    LONG dark = 0;
+    for (LONG y = sep.yBottom; y < sep.yTop; ++y) dark += PelAt(pull, p.cx / 2, y) == 0x808080u;
+    return PullSize{p.cx, p.cy, dark};
+  }
+};
+
+TEST_P(ScaledMenu, PullDownIsThe96DpiOneMagnified) {
+  const uint32_t dpi = GetParam();
+  const PullSize got = HelpPullDown();
+  // Four text rows and a separator: at 96 dpi 36 pels besides the text
+  // (bevels, row padding, the separator row), magnified with the scale.
+  const LONG besideText = got.cy - 4 * gpi::SystemFont().height;
+  const LONG want = (36 * LONG(dpi) + 48) / 96;
+  EXPECT_LE(std::abs(besideText - want), 2) << besideText << " pels besides the text, not about " << want;
+  EXPECT_EQ(got.darkRows, LONG(dpi / 96 + (dpi % 96 >= 48)));  // the groove's dark line, one 96-dpi pel thick
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledMenu, ::testing::Values(96u, 144u, 192u));
 
 }  // namespace
 }  // namespace wintest

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fixture.h"
+#include "gpi/font.h"
 
 namespace wintest {
 namespace {
@@ -124,6 +125,37 @@ TEST_F(Box, IconsAreDrawn) {
     });
   }
 }
+
+// At the desktop's resolution the box's picture and buttons are the 96-dpi
+// ones magnified: the information sign's stem, 4 pels wide at 96 dpi, and
+// a button's 12 pels of height above the font's.
+class ScaledBox : public Box, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    Box::SetUp();
+  }
+};
+
+TEST_P(ScaledBox, SignAndButtonsAreThe96DpiOnesMagnified) {
+  const LONG dpi = LONG(GetParam());
+  auto at = [dpi](LONG pels) { return (pels * dpi + 48) / 96; };
+  LONG stem = 0, buttonPad = 0;
+  Run(MB_OK | MB_INFORMATION, [&](HWND b) {
+    Drain();
+    SWP cs;
+    WinQueryWindowPos(WinWindowFromID(b, FID_CLIENT), &cs);
+    const LONG cx = cs.x + at(12) + at(16), cy = cs.y + cs.cy - at(12) - at(16);
+    for (LONG x = cx - at(12); x < cx + at(12); ++x) stem += PelAt(b, x, cy) == kWhite;
+    RECTL ok;
+    if (win::testing::MessageBoxButton(b, MBID_OK, &ok)) buttonPad = ok.yTop - ok.yBottom - gpi::SystemFont().height;
+    Key(driver::KeyEnter);
+  });
+  EXPECT_EQ(stem, at(4));
+  EXPECT_EQ(buttonPad, at(12));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledBox, ::testing::Values(96u, 144u, 192u));
 
 TEST_F(Box, MoveableBoxFollowsATitleDrag) {
   for (bool moveable : {true, false}) {

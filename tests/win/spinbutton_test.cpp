@@ -470,5 +470,30 @@ TEST_F(Spin, SavePicture) {
   EXPECT_TRUE(driver::headless::SavePng(owner, (std::string(dir) + "/spinbutton.png").c_str()));
 }
 
+// At the desktop's resolution the border and the field's sunken edge are
+// as many pels wide as a 96-dpi pel is: from the left, the dark gray
+// border, black and dark gray, then the white field.
+class ScaledSpin : public Spin, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    Spin::SetUp();
+  }
+};
+
+TEST_P(ScaledSpin, EdgesAreThe96DpiOnesMagnified) {
+  const LONG dpi = LONG(GetParam()), s = (dpi + 48) / 96;
+  MakeSpin(0, 99, 5, SPBS_NUMERICONLY | SPBS_MASTER | SPBS_JUSTRIGHT);
+  WinSetWindowPos(spin, HWND_TOP, 20, 20, kW * dpi / 96, kH * dpi / 96, SWP_SIZE);
+  std::vector<Run> across = RunsFrom(spin, POINTL{0, 4 * s}, 1, 0, 4);
+  ASSERT_EQ(across.size(), 4u);
+  EXPECT_EQ(across[0], (Run{kDarkGray, s}));
+  EXPECT_EQ(across[1], (Run{kBlack, s}));
+  EXPECT_EQ(across[2], (Run{kDarkGray, s}));
+  EXPECT_EQ(across[3].rgb, kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledSpin, ::testing::Values(96u, 144u, 192u));
+
 }  // namespace
 }  // namespace wintest

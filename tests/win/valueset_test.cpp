@@ -246,5 +246,37 @@ TEST_F(ValueSet, SavePicture) {
   EXPECT_TRUE(driver::headless::SavePng(owner, (std::string(dir) + "/valueset.png").c_str()));
 }
 
+// At the desktop's resolution every line of the selected cell's marking is
+// as many pels wide as a 96-dpi pel is: top down through the set's edge
+// and the cell, black and dark gray (the sunken edge), the face, the black
+// frame two lines wide, the white ring, the item border, then the swatch.
+class ScaledValueSet : public ValueSet, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    ValueSet::SetUp();
+  }
+};
+
+TEST_P(ScaledValueSet, SelectedCellIsThe96DpiOneMagnified) {
+  const LONG w = kW * LONG(GetParam()) / 96, h = kH * LONG(GetParam()) / 96;
+  VSCDATA data{sizeof(VSCDATA), 4, 4};
+  set = Make(WC_VALUESET, kStyle, 0, 0, w, h, &data);
+  WinSendMsg(set, VM_SETITEM, CellOf(1, 3), MPFROMLONG(CLR_BLUE));
+  Select(1, 3);
+  const LONG s = (LONG(GetParam()) + 48) / 96;
+  const std::vector<Run> want = {{kBlack, s},    {kDarkGray, s}, {kPaleGray, s},         {kBlack, 2 * s},
+                                 {kWhite, s},    {kDarkGray, s}, {0x0000FF, 0 /*any*/}};
+  std::vector<Run> got = RunsFrom(set, POINTL{w * 5 / 8, h - 1}, 0, -1, want.size());
+  ASSERT_EQ(got.size(), want.size());
+  got.back().length = 0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].rgb, want[i].rgb) << "run " << i;
+    EXPECT_EQ(got[i].length, want[i].length) << "run " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledValueSet, ::testing::Values(96u, 144u, 192u));
+
 }  // namespace
 }  // namespace wintest
