@@ -6,6 +6,7 @@
 
 #include "gpi/surface.h"
 #include "utf8/utf8.h"
+#include "win/core.h"
 #include "helpmgr.h"
 #include "library_format.h"
 
@@ -28,9 +29,12 @@ struct Cursor {
   bool lineEmpty = true;
 };
 
+// Bold text is drawn twice, the second a 96-dpi pel to the right.
+LONG BoldSmear(bool bold) { return bold ? win::Scaled(1) : 0; }
+
 LONG WidthOf(const std::string& s, bool bold) {
   if (s.empty()) return 0;
-  return gpi::TextWidth(s.data(), static_cast<int32_t>(s.size())) + (bold ? 1 : 0);
+  return gpi::TextWidth(s.data(), static_cast<int32_t>(s.size())) + BoldSmear(bold);
 }
 
 LONG SpaceWidth() { return WidthOf(" ", false); }
@@ -80,7 +84,7 @@ void Place1(Cursor& c, const Piece& p, bool heading, LONG width) {
 // the part grows, so a cut costs time in proportion to the part.
 size_t FitEnd(const std::string& s, size_t start, LONG room, bool bold, LONG* width) {
   size_t end = start;
-  LONG sum = bold ? 1 : 0;
+  LONG sum = BoldSmear(bold);
   while (end < s.size()) {
     size_t next = end + utf8::LengthAt(s, end);
     LONG w = gpi::TextWidth(s.data() + end, static_cast<int32_t>(next - end));
@@ -139,7 +143,7 @@ LONG GapBefore(const Block& b, const Block* before) {
   LONG lh = LineHeight();
   if (!before) return lh / 2;
   if (b.kind == f::kHeading) return lh;
-  if (IsItem(b.kind) && IsItem(before->kind)) return 3;
+  if (IsItem(b.kind) && IsItem(before->kind)) return win::Scaled(3);
   return lh / 2;
 }
 
@@ -189,7 +193,7 @@ void PlaceRows(const Page& page, Layout* out, size_t from, size_t to) {
 
 }  // namespace
 
-LONG LineHeight() { return gpi::SystemFont().height + 3; }
+LONG LineHeight() { return gpi::SystemFont().height + win::Scaled(3); }
 
 Layout LayOut(const Page& page, LONG width) {
   Layout out;
@@ -221,12 +225,12 @@ Layout LayOut(const Page& page, LONG width) {
   CollectBoxes(&out, 0);
   ListRows& rows = out.rows;
   rows.count = page.rows.size();
-  rows.pitch = LineHeight() + 2;
+  rows.pitch = LineHeight() + win::Scaled(2);
   rows.top = c.top + (before && rows.count ? LineHeight() / 2 : 0);
   rows.firstLink = out.links.size();
   rows.headRuns = out.runs.size();
   for (const ListRow& row : page.rows) out.links.push_back(Link{row.panel, {}});
-  out.height = rows.count ? rows.top + static_cast<LONG>(rows.count) * rows.pitch - 2 : c.top;
+  out.height = rows.count ? rows.top + static_cast<LONG>(rows.count) * rows.pitch - win::Scaled(2) : c.top;
   return out;
 }
 

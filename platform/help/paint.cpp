@@ -21,19 +21,26 @@ RECTL Shrink(RECTL r, LONG d) { return RECTL{r.xLeft + d, r.yBottom + d, r.xRigh
 
 void DrawText(HPS hps, LONG x, LONG baseline, const std::string& text, LONG color, bool bold) {
   GpiSetColor(hps, color);
-  for (LONG dx = 0; dx <= (bold ? 1 : 0); ++dx) {
+  for (LONG dx = 0; dx <= (bold ? win::Scaled(1) : 0); ++dx) {
     POINTL at{x + dx, baseline};
     GpiCharStringAt(hps, &at, static_cast<LONG>(text.size()), const_cast<PCH>(text.data()));
   }
 }
 
-LONG BaselineOf(const RECTL& line) { return line.yTop - 1 - gpi::SystemFont().ascent; }
+LONG BaselineOf(const RECTL& line) { return line.yTop - win::Scaled(1) - gpi::SystemFont().ascent; }
+
+// A link's underline, its top row two 96-dpi pels under the baseline.
+void Underline(HPS hps, LONG left, LONG right, LONG baseline) {
+  LONG top = baseline - win::Scaled(2) + 1;
+  win::Fill(hps, RECTL{left, top - win::LinesWidth(1), right, top}, CLR_BLUE);
+}
 
 void PaintButton(HPS hps, const RECTL& r, const char* label, bool pressed, bool enabled) {
   win::Fill(hps, r, CLR_PALEGRAY);
   win::Bevel(hps, r, !pressed);
   RECTL t = r;
-  if (pressed) t.xLeft += 1, t.xRight += 1, t.yBottom -= 1, t.yTop -= 1;
+  const LONG shift = pressed ? win::Scaled(1) : 0;
+  t.xLeft += shift, t.xRight += shift, t.yBottom -= shift, t.yTop -= shift;
   win::Text(hps, label, t, enabled ? CLR_BLACK : CLR_DARKGRAY, DT_CENTER | DT_VCENTER);
 }
 
@@ -46,7 +53,8 @@ bool ButtonEnabled(const View& v, USHORT command) {
 void PaintToolBar(const View& v, HPS hps) {
   RECTL c = ClientRect(v);
   win::Fill(hps, RECTL{0, c.yTop - ToolBarHeight(), c.xRight, c.yTop}, CLR_PALEGRAY);
-  win::HLine(hps, 0, c.xRight - 1, c.yTop - ToolBarHeight(), CLR_DARKGRAY);
+  LONG bottom = c.yTop - ToolBarHeight();
+  win::Fill(hps, RECTL{0, bottom, c.xRight, bottom + win::LinesWidth(1)}, CLR_DARKGRAY);
   for (int i = 0; i < kToolButtonCount; ++i) {
     bool pressed = v.pressed == Part::kButton && v.pressedButton == i;
     PaintButton(hps, ButtonRect(v, i), kToolButtons[i].label, pressed, ButtonEnabled(v, kToolButtons[i].command));
@@ -58,17 +66,17 @@ void PaintField(const View& v, HPS hps) {
   win::Fill(hps, RECTL{0, strip.yBottom - Margin() / 2, ClientRect(v).xRight, strip.yTop + Margin() / 2}, CLR_PALEGRAY);
   win::Fill(hps, strip, CLR_WHITE);
   win::Bevel(hps, strip, false);
-  RECTL inner = Shrink(strip, 4);
+  RECTL inner = Shrink(strip, win::Scaled(4));
   std::string shown = v.query;
-  LONG room = inner.xRight - inner.xLeft - 2;
+  LONG room = inner.xRight - inner.xLeft - win::Scaled(2);
   // The end being typed stays in sight: whole characters go at the start.
   while (!shown.empty() && gpi::TextWidth(shown.data(), static_cast<int32_t>(shown.size())) > room)
     shown.erase(0, utf8::LengthAt(shown, 0));
   LONG baseline = (inner.yBottom + inner.yTop) / 2 - (gpi::SystemFont().ascent - gpi::SystemFont().descent) / 2;
   DrawText(hps, inner.xLeft, baseline, shown, CLR_BLACK, false);
   if (v.fieldFocus) {
-    LONG x = inner.xLeft + gpi::TextWidth(shown.data(), static_cast<int32_t>(shown.size())) + 1;
-    win::VLine(hps, x, inner.yBottom, inner.yTop - 1, CLR_BLACK);
+    LONG x = inner.xLeft + gpi::TextWidth(shown.data(), static_cast<int32_t>(shown.size())) + win::Scaled(1);
+    win::Fill(hps, RECTL{x, inner.yBottom, x + win::LinesWidth(1), inner.yTop}, CLR_BLACK);
   }
 }
 
@@ -76,7 +84,7 @@ void PaintMarker(const View& v, HPS hps, const Marker& m) {
   LONG lh = LineHeight();
   RECTL line = OnClient(v, RECTL{m.x, m.top, m.x + 1, m.top + lh});
   if (m.number.empty()) {
-    win::Disc(hps, line.xLeft + gpi::SystemFont().aveCharWidth, (line.yBottom + line.yTop) / 2, 2, CLR_BLACK);
+    win::Disc(hps, line.xLeft + gpi::SystemFont().aveCharWidth, (line.yBottom + line.yTop) / 2, win::Scaled(2), CLR_BLACK);
   } else {
     DrawText(hps, line.xLeft, BaselineOf(line), m.number, CLR_BLACK, false);
   }
@@ -92,7 +100,7 @@ void PaintRun(const View& v, HPS hps, const Run& r) {
   }
   LONG baseline = BaselineOf(line);
   DrawText(hps, line.xLeft, baseline, r.text, color, r.emphasis);
-  if (r.link >= 0 && !focused) win::HLine(hps, line.xLeft, line.xRight - 1, baseline - 2, CLR_BLUE);
+  if (r.link >= 0 && !focused) Underline(hps, line.xLeft, line.xRight, baseline);
 }
 
 // Runs of the same link on one line are joined by an underlined space.
@@ -102,7 +110,7 @@ void PaintLinkGaps(const View& v, HPS hps) {
       RECTL line = OnClient(v, box);
       bool focused = static_cast<int>(i) == v.focusLink && !v.fieldFocus;
       if (focused) win::Fill(hps, line, CLR_DARKBLUE);
-      else win::HLine(hps, line.xLeft, line.xRight - 1, BaselineOf(line) - 2, CLR_BLUE);
+      else Underline(hps, line.xLeft, line.xRight, BaselineOf(line));
     }
   }
 }
@@ -119,14 +127,16 @@ void PaintPage(const View& v, HPS hps) {
   for (const Marker& m : v.layout.markers) PaintMarker(v, hps, m);
   // The rule under the title.
   RECTL rule = OnClient(v, RECTL{0, lh + lh / 4, TextWidthOfPage(v), lh + lh / 4 + 1});
-  win::HLine(hps, rule.xLeft, rule.xRight - 1, rule.yTop, CLR_PALEGRAY);
+  win::Fill(hps, RECTL{rule.xLeft, rule.yTop + 1 - win::LinesWidth(1), rule.xRight, rule.yTop + 1}, CLR_PALEGRAY);
 }
 
 void Arrow(HPS hps, const RECTL& r, bool up, LONG color) {
   LONG cx = (r.xLeft + r.xRight) / 2, cy = (r.yBottom + r.yTop) / 2;
+  // Drawn on the 96-dpi grid, each pel a square of the scale.
+  const LONG s = win::LinesWidth(1);
   for (LONG k = 0; k < 4; ++k) {
-    LONG y = up ? cy + 2 - k : cy - 2 + k;
-    win::HLine(hps, cx - k, cx + k, y, color);
+    LONG y = up ? cy + (2 - k) * s : cy + (k - 2) * s;
+    win::Fill(hps, RECTL{cx - k * s, y, cx + (k + 1) * s, y + s}, color);
   }
 }
 
@@ -146,10 +156,10 @@ void PaintScrollBar(const View& v, HPS hps) {
 
 }  // namespace
 
-LONG ToolBarHeight() { return FontHeight() + 12; }
+LONG ToolBarHeight() { return FontHeight() + win::Scaled(12); }
 LONG ScrollBarWidth() { return WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL); }
-LONG FieldHeight() { return FontHeight() + 10; }
-LONG Margin() { return 10; }
+LONG FieldHeight() { return FontHeight() + win::Scaled(10); }
+LONG Margin() { return win::Scaled(10); }
 
 RECTL ClientRect(const View& v) {
   RECTL r{};
@@ -160,8 +170,9 @@ RECTL ClientRect(const View& v) {
 RECTL ButtonRect(const View& v, int i) {
   RECTL c = ClientRect(v);
   LONG h = ToolBarHeight(), x = ButtonGap();
-  for (int k = 0; k < i; ++k) x += win::TextWidthOf(kToolButtons[k].label) + 16 + ButtonGap();
-  return RECTL{x, c.yTop - h + 3, x + win::TextWidthOf(kToolButtons[i].label) + 16, c.yTop - 3};
+  const LONG pad = win::Scaled(16), inset = win::Scaled(3);
+  for (int k = 0; k < i; ++k) x += win::TextWidthOf(kToolButtons[k].label) + pad + ButtonGap();
+  return RECTL{x, c.yTop - h + inset, x + win::TextWidthOf(kToolButtons[i].label) + pad, c.yTop - inset};
 }
 
 RECTL FieldRect(const View& v) {

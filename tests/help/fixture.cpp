@@ -26,6 +26,7 @@ void HelpTest::SetUp() {
   driver::Select("headless");
   driver::headless::Reset();
   driver::headless::SetClock(1000);
+  driver::headless::SetDpi(dpi_);
   hab = WinInitialize(0);
   ASSERT_NE(hab, 0u);
   hmq = WinCreateMsgQueue(hab, 0);

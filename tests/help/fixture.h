@@ -36,6 +36,7 @@ class HelpTest : public ::testing::Test {
 
   HAB hab = 0;
   HMQ hmq = 0;
+  uint32_t dpi_ = 96;  // the desktop's resolution the session opens at
   HWND frame = 0;
   HWND client = 0;
   HWND instance = 0;

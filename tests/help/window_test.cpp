@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "gpi/font.h"
 #include "gpi/surface.h"
 #include "utf8/utf8.h"
 #include "win/core.h"
@@ -594,3 +595,44 @@ TEST_F(HelpWindowTest, AWindowSizedBeyondTheScreenIsBoundedByIt) {
   EXPECT_EQ(win::Find(f)->surface->height, 560);
   EXPECT_FALSE(InkRows().empty());
 }
+
+// At the desktop's resolution the window is the 96-dpi one magnified: the
+// page's margin, the pad of a line and of a tool button, the rule under the
+// title and the scroll arrow (16 pels at 96 dpi) measured on screen.
+class ScaledHelpWindowTest : public HelpWindowTest, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    HelpWindowTest::SetUp();
+  }
+};
+
+TEST_P(ScaledHelpWindowTest, PaddingLinesAndArrowsFollowTheResolution) {
+  const LONG dpi = LONG(GetParam()), s = (dpi + 48) / 96;
+  auto at = [dpi](LONG pels) { return (pels * dpi + 48) / 96; };
+  Display(300);
+  const LONG font = gpi::SystemFont().height;
+  EXPECT_EQ(help::testing::LineHeightOfPage() - font, at(3)) << "a line's pad";
+  RECTL back;
+  ASSERT_TRUE(help::testing::ToolButton(instance, 0, &back));
+  EXPECT_LE(std::abs(back.yTop - back.yBottom - font - at(6)), 1) << "a tool button's pad, within rounding";
+  RECTL page = help::testing::PageArea(instance);
+  LONG firstInk = page.xRight;
+  for (LONG y = page.yTop - 1; y > page.yTop - 4 * font; --y) {
+    for (LONG x = page.xLeft; x < firstInk; ++x) {
+      uint32_t p = ClientPel(x, y);
+      if (p != kWhite && p != 0xCCCCCC) firstInk = x;
+    }
+  }
+  EXPECT_LE(std::abs(firstInk - page.xLeft - at(10)), s) << "the page's margin";
+  LONG rule = 0;
+  for (LONG y = page.yTop - 1; y > page.yTop - 4 * font; --y) rule += ClientPel(page.xLeft + at(12), y) == 0xCCCCCC;
+  EXPECT_EQ(rule, s) << "the rule under the title";
+  RECTL bar = help::testing::ScrollBar(instance);
+  LONG w = bar.xRight - bar.xLeft, arrow = 0;
+  for (LONG y = bar.yTop - w + 2 * s; y < bar.yTop - 2 * s; ++y)
+    for (LONG x = bar.xLeft + 2 * s; x < bar.xRight - 2 * s; ++x) arrow += ClientPel(x, y) == 0x000000;
+  EXPECT_EQ(arrow, 16 * s * s) << "the up arrow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledHelpWindowTest, ::testing::Values(96u, 144u, 192u));
