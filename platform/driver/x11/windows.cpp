@@ -141,7 +141,6 @@ bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const
   StoreTitle(xid, title ? title : "");
   StorePlacement(n);
   DefineCursorOn(xid);
-  CreateInputContext(n);
   return true;
 }
 
