@@ -83,12 +83,22 @@ void StoreStatistics(void) {
     if (key != KEY_CALIBRATION || calibrationMeasured.load(std::memory_order_relaxed) != 0) WriteProfileKey(key);
 }
 
+// A maximised frame covers whatever screen it was maximised on, and a
+// window manager may have moved it since: the next start gets the place it
+// would be restored to.
+static void StoreRestoredPlacement(void) {
+  SWP frame;
+  WinQueryWindowPos(frameWindow, &frame);
+  if (frame.fl & SWP_MAXIMIZE) WinSetWindowPos(frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+  WinQueryWindowPos(clientWindow, &windowPosition);
+  WinQueryWindowPos(frameWindow, &framePosition);
+}
+
 void ShutDown(void) {
   DestroyHelp();
   ULONG index = LoadHistory.historyIndex.load(std::memory_order_relaxed);
   LoadHistory.historyIndex.store(index == 0 ? HISTORY_SIZE - 1 : index - 1, std::memory_order_relaxed);
-  WinQueryWindowPos(clientWindow, &windowPosition);
-  WinQueryWindowPos(frameWindow, &framePosition);
+  StoreRestoredPlacement();
   StoreStatistics();
   WinStopTimer(anchorBlock, clientWindow, TIMER_ID);
   PrfCloseProfile(profileHandle);

@@ -1,10 +1,14 @@
-// How well the sampler measures the whole machine. Calibrates on the machine
-// as it is, then keeps k of the N usable processors busy (one spinning
-// process pinned to each) for k = 0, N/4, N/2, 3N/4 and N, and compares the
+// How well the sampler measures the processors it may run on, with each load
+// source. Keeps k of the N usable processors busy (one spinning process
+// pinned to each) for k = 0, N/4, N/2, 3N/4 and N, and compares the
 // sampler's load over eight measured seconds with the load /proc/stat
-// reports over the same seconds, less this process's own processor time
-// (its counting loops fill the idle time, which /proc/stat counts as busy).
-// Prints one table row per k; run by hand: build/bench/cpu/cpu_accuracy.
+// reports for the same processors over the same seconds. For the idle
+// counting (calibrated first on the machine as it is) this process's own
+// processor time is taken off the reference: its loops fill the idle time,
+// which /proc/stat counts as busy. The system's counters read /proc/stat
+// themselves. Prints one table row per source and k; run by hand:
+//   build/bench/cpu/cpu_accuracy [counters|counting|both]
+// under taskset to measure a subset of the processors.
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 
 #include "cputick.h"
 #include "sampler.h"
+#include "systemcounters.h"
 
 namespace {
 
@@ -29,14 +34,23 @@ struct Ticks {
   unsigned long long total = 0, idle = 0, self = 0;
 };
 
-Ticks Read() {
+// Ticks of the listed processors (their own lines of /proc/stat): idle with
+// iowait, total user to steal; and this process's own.
+Ticks Read(const std::vector<int>& cpus) {
   Ticks t;
   if (FILE* f = std::fopen("/proc/stat", "r")) {
-    unsigned long long v[8] = {};
-    if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                    &v[6], &v[7]) == 8) {
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+      int cpu = -1;
+      unsigned long long v[8] = {};
+      if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3],
+                      &v[4], &v[5], &v[6], &v[7]) != 9)
+        continue;
+      bool listed = false;
+      for (int c : cpus) listed = listed || c == cpu;
+      if (!listed) continue;
       for (auto x : v) t.total += x;
-      t.idle = v[3] + v[4];
+      t.idle += v[3] + v[4];
     }
     std::fclose(f);
   }
@@ -70,8 +84,8 @@ pid_t Spin(int cpu) {
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
     sched_setaffinity(0, sizeof set, &set);
-    for (volatile unsigned long x = 0;; x++) {
-    }
+    volatile unsigned long spins = 0;
+    for (;;) spins = spins + 1;
   }
   return pid;
 }
@@ -82,39 +96,61 @@ void WaitWindows(ULONG seconds) {
   while (sampleCount.load() - start < seconds) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-}  // namespace
-
-int main() {
-  std::vector<int> cpus = UsableCpus();
+// One row per k for the source the sampler now measures with; returns the
+// worst error in percentage points.
+double MeasureSource(const char* name, const std::vector<int>& cpus, bool ownTimeIsLoad) {
   const int n = (int)cpus.size();
-  calibration.store(0);
-  TID tid;
-  if (DosCreateThread(&tid, SamplerThread, 0, CREATE_READY, 4096) != NO_ERROR) return 1;
-  while (calibration.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::printf("processors %d, calibration %lu (8 s)\n", n, (unsigned long)calibration.load());
-  std::printf("%6s %12s %12s %8s\n", "busy", "sampler %", "/proc/stat %", "error");
   int ks[] = {0, n / 4, n / 2, 3 * n / 4, n};
   double worst = 0;
   for (int k : ks) {
     std::vector<pid_t> spinners;
     for (int i = 0; i < k; i++) spinners.push_back(Spin(cpus[i]));
     WaitWindows(2);
-    Ticks before = Read();
+    Ticks before = Read(cpus);
     WaitWindows(8);
-    Ticks after = Read();
+    Ticks after = Read(cpus);
     ULONG sum = idleSum.load();
     double calibrated = calibrationCopy.load();
     for (pid_t pid : spinners) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     double sampler = (calibrated - sum) / calibrated * 100.0;
     if (sampler < 0) sampler = 0;
     double total = (double)(after.total - before.total);
-    double busy = total - (double)(after.idle - before.idle) - (double)(after.self - before.self);
+    double busy = total - (double)(after.idle - before.idle);
+    if (!ownTimeIsLoad) busy -= (double)(after.self - before.self);
     double reference = total > 0 ? busy / total * 100.0 : 0;
     double error = sampler - reference;
     if (std::abs(error) > worst) worst = std::abs(error);
-    std::printf("%3d/%-2d %12.1f %12.1f %+8.1f\n", k, n, sampler, reference, error);
+    std::printf("%-9s %3d/%-2d %12.1f %12.1f %+8.1f\n", name, k, n, sampler, reference, error);
     std::fflush(stdout);
   }
-  std::printf("worst error %.1f percentage points (goal 3)\n", worst);
+  return worst;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* which = argc > 1 ? argv[1] : "both";
+  const bool counting = std::strcmp(which, "counters") != 0;
+  const bool counters = std::strcmp(which, "counting") != 0;
+  std::vector<int> cpus = UsableCpus();
+  calibration.store(0);
+  loadSource.store(counters ? LOAD_SOURCE_SYSTEM_COUNTERS : LOAD_SOURCE_IDLE_COUNTING);
+  TID tid;
+  if (DosCreateThread(&tid, SamplerThread, 0, CREATE_READY, 4096) != NO_ERROR) return 1;
+  while (calibration.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::printf("processors %d\n", (int)cpus.size());
+  std::printf("%-9s %6s %12s %12s %8s\n", "source", "busy", "sampler %", "/proc/stat %", "error");
+  if (counters) {
+    double worst = MeasureSource("counters", cpus, true);
+    std::printf("counters: worst error %.1f percentage points (goal 1)\n", worst);
+  }
+  if (counting) {
+    // Switching calibrates first when only the nominal calibration is there.
+    loadSource.store(LOAD_SOURCE_IDLE_COUNTING);
+    WaitWindows(1);
+    std::printf("counting: calibration %lu (8 s)\n", (unsigned long)calibration.load());
+    double worst = MeasureSource("counting", cpus, false);
+    std::printf("counting: worst error %.1f percentage points (goal 3)\n", worst);
+  }
   return 0;
 }

@@ -18,7 +18,9 @@ shoot() {
 }
 for dpi in 96 144 192; do
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/dpy" 2>/dev/null &
+  # A screen of the same size in inches at every resolution, as a 192-dpi
+  # panel has twice the pels of a 96-dpi one across.
+  Xvfb -displayfd 3 -screen 0 $((1600 * dpi / 96))x$((1200 * dpi / 96))x24 -nolisten tcp -noreset 3>"$work/dpy" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 50); do [ -s "$work/dpy" ] && break; sleep 0.1; done
   export DISPLAY=:$(cat "$work/dpy")

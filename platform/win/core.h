@@ -122,6 +122,7 @@ bool IsEmpty(const RECTL& r);
 bool Contains(const RECTL& r, LONG x, LONG y);
 int32_t ScreenHeight();
 int32_t ScreenWidth();
+LONG BoundedByScreen(LONG size, int32_t screen);
 
 // ---- painting (paint.cpp)
 void InvalidateWindow(Window* w, const RECTL* r, bool children);

@@ -93,6 +93,10 @@ int32_t ScreenHeight() {
   return h;
 }
 
+// A top-level window is never larger than the screen: no more of it can be
+// seen at once, and its surface, which backs every pel of it, stays bounded.
+LONG BoundedByScreen(LONG size, int32_t screen) { return screen > 0 ? std::min<LONG>(size, screen) : size; }
+
 RECTL RectOf(const Window* w) { return RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}; }
 
 // The child of w (or, deepest, the descendant) under (x, y) in w's
@@ -162,11 +166,17 @@ void SyncNativeRect(Window* top) {
 }
 
 // Applies a rectangle the desktop gave the native window (driver events).
+// A size beyond the screen is cut to it, keeping the top edge, and the
+// native window is told so.
 void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy) {
   HWND hwnd = top->hwnd;
   LONG oldCx = top->cx, oldCy = top->cy;
+  LONG boundedCx = BoundedByScreen(cx, ScreenWidth()), boundedCy = BoundedByScreen(cy, ScreenHeight());
+  bool cut = boundedCx != cx || boundedCy != cy;
+  y += cy - boundedCy, cx = boundedCx, cy = boundedCy;
   bool moved = x != top->x || y != top->y;
   top->x = x, top->y = y, top->cx = cx, top->cy = cy;
+  if (cut) SyncNativeRect(top);
   if (oldCx != cx || oldCy != cy) {
     ResizeSurface(top);
     Send(top, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
@@ -185,6 +195,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
   if (!w || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return FALSE;
   fl = ApplyMinMax(w, &x, &y, &cx, &cy, fl);
   cx = std::max<LONG>(cx, 0), cy = std::max<LONG>(cy, 0);
+  if (IsTopLevel(w)) cx = BoundedByScreen(cx, ScreenWidth()), cy = BoundedByScreen(cy, ScreenHeight());
   RECTL oldRect = RectOf(w);
   LONG oldCx = w->cx, oldCy = w->cy;
   bool sized = (fl & SWP_SIZE) && (cx != w->cx || cy != w->cy);

@@ -96,13 +96,17 @@ LONG DrawTextLine(HPS hps, const char* text, LONG cch, RECTL* r, LONG fore, LONG
   GpiSetColor(hps, color);
   POINTL at{x, bottom + font.descent};
   if (!line.shown.empty()) GpiCharStringAt(hps, &at, static_cast<LONG>(line.shown.size()), line.shown.data());
+  // The underline's top row, and down from it a 96-dpi pel's width.
   LONG underY = at.y - std::max(1, font.descent / 2);
-  if (fl & DT_UNDERSCORE) HLine(hps, x, x + w - 1, underY, color);
+  auto underline = [&](LONG from, LONG width) {
+    Fill(hps, RECTL{from, underY + 1 - LinesWidth(1), from + width, underY + 1}, color);
+  };
+  if (fl & DT_UNDERSCORE) underline(x, w);
   if (line.mnemonic >= 0) {
     LONG ux = x + gpi::TextWidth(line.shown.data(), line.mnemonic);
     LONG uw = gpi::TextWidth(line.shown.data() + line.mnemonic,
                              static_cast<int32_t>(utf8::LengthAt(line.shown, static_cast<size_t>(line.mnemonic))));
-    HLine(hps, ux, ux + uw - 1, underY, color);
+    underline(ux, uw);
   }
   GpiSetColor(hps, before);
   return line.used;

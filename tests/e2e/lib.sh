@@ -227,6 +227,37 @@ own_server() {
   fail "Xvfb $* does not answer on $DISPLAY"
 }
 
+# settle WID X Y W H: waits until the window is at X Y, W x H.
+settle() {
+  local wid=$1 want="$2 $3 $4 $5"
+  for _ in $(seq 30); do
+    [ "$(geometry "$wid")" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "window at $(geometry "$wid"), expected $want"
+}
+
+# expect_pulldown_on FRAME: Settings opens its pull-down just below the
+# frame's menu bar, inside the frame.
+expect_pulldown_on() {
+  local fx fy px py id menu=""
+  read -r fx fy _ _ < <(geometry "$1")
+  press "$1" alt+s
+  for _ in $(seq 30); do
+    for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
+      [ "$id" != "$1" ] && [ -z "$(xdotool getwindowname "$id")" ] && menu=$id
+    done
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  [ -n "$menu" ] || fail "Settings opened no pull-down"
+  read -r px py _ _ < <(geometry "$menu")
+  [ $((px - fx)) -ge 0 ] && [ $((px - fx)) -le 20 ] && [ $((py - fy)) -ge 20 ] && [ $((py - fy)) -le 80 ] ||
+    fail "the pull-down opened at $px $py, the frame is at $fx $fy"
+  xdotool key Escape
+  sleep 0.2
+}
+
 # own_window_manager: with LODESTAT_E2E_WM=openbox (./test's second pass),
 # an openbox of the test's own on its display, ready once it says it manages.
 own_window_manager() {

@@ -553,6 +553,49 @@ TEST_F(HelpTest, SearchFindsTypedNonAsciiWordsWhateverTheirCase) {
   EXPECT_EQ(utf8::Count(CurrentOf(instance).query), 64u);
 }
 
+// A help window asked to be larger than the screen, by the program or by
+// the desktop, is no larger than the screen, nor is its surface; it still
+// shows the panel and scrolls, and it shrinks back as before.
+TEST_F(HelpWindowTest, AWindowSizedBeyondTheScreenIsBoundedByIt) {
+  Display(300);
+  HWND f = help::testing::FrameOf(instance);
+  const LONG screenW = 1280, screenH = 1024;
+  auto bounded = [&](const char* how) {
+    SWP swp;
+    WinQueryWindowPos(f, &swp);
+    EXPECT_EQ(swp.cx, screenW) << how;
+    EXPECT_EQ(swp.cy, screenH) << how;
+    const gpi::Surface* surface = win::Find(f)->surface.get();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_LE(surface->width, screenW) << how;
+    EXPECT_LE(surface->height, screenH) << how;
+    EXPECT_EQ(driver::headless::Window(f).w, screenW) << how;
+    EXPECT_EQ(driver::headless::Window(f).h, screenH) << how;
+    std::vector<LONG> rows = InkRows();
+    ASSERT_FALSE(rows.empty()) << how;
+    EXPECT_GT(TextLines(rows), 30) << how;
+    Key(driver::KeyEnd);
+    EXPECT_GT(CurrentOf(instance).scroll, 0) << how;
+    Key(driver::KeyHome);
+  };
+  SizeHelp(30000, 30000);
+  bounded("WinSetWindowPos");
+
+  SizeHelp(520, 560);
+  driver::Event resized;
+  resized.type = driver::EventType::Resized;
+  resized.window = f;
+  resized.w = 4000, resized.h = 3000;  // the headless screen holds a copy of the native window's pels
+  driver::headless::Push(resized);
+  Drain();
+  bounded("the desktop's resize");
+
+  SizeHelp(520, 560);
+  EXPECT_EQ(win::Find(f)->surface->width, 520);
+  EXPECT_EQ(win::Find(f)->surface->height, 560);
+  EXPECT_FALSE(InkRows().empty());
+}
+
 // At the desktop's resolution the window is the 96-dpi one magnified: the
 // page's margin, the pad of a line and of a tool button, the rule under the
 // title and the scroll arrow (16 pels at 96 dpi) measured on screen.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gpi/font.h"
+#include "win/draw.h"
 
 namespace wintest {
 namespace {
@@ -199,6 +200,24 @@ TEST_P(ScaledMenu, PullDownIsThe96DpiOneMagnified) {
   const LONG want = (36 * LONG(dpi) + 48) / 96;
   EXPECT_LE(std::abs(besideText - want), 2) << besideText << " pels besides the text, not about " << want;
   EXPECT_EQ(got.darkRows, LONG(dpi / 96 + (dpi % 96 >= 48)));  // the groove's dark line, one 96-dpi pel thick
+}
+
+// The mnemonic's underline: the rows black across the whole of the "S" of
+// "~Settings" (its ink leaves the side bearings free), a 96-dpi pel thick.
+TEST_P(ScaledMenu, MnemonicUnderlineIsA96DpiPelThick) {
+  const LONG s = (LONG(GetParam()) + 48) / 96;
+  RECTL first;
+  win::testing::ItemRect(bar, 0, &first);
+  POINTL origin{0, 0};
+  WinMapWindowPoints(bar, frame, &origin, 1);
+  LONG left = origin.x + first.xLeft + (first.xRight - first.xLeft - win::TextWidthOf("~Settings")) / 2;
+  LONG width = win::TextWidthOf("S"), rows = 0;
+  for (LONG y = origin.y + first.yBottom; y < origin.y + first.yTop; ++y) {
+    LONG black = 0;
+    for (LONG x = left; x < left + width; ++x) black += PelAt(frame, x, y) == kBlack;
+    rows += black == width;
+  }
+  EXPECT_EQ(rows, s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledMenu, ::testing::Values(96u, 144u, 192u));

@@ -108,7 +108,7 @@ bool Open(char* why, size_t cbWhy) {
   connection.shm = XShmQueryExtension(display);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
-  OpenInputMethod();
+  UseUtf8Characters();
   return true;
 }
 

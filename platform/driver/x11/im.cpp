@@ -5,6 +5,10 @@
 // sequence not yet complete) reach nobody else. The character type of the
 // locale is taken from the environment and made UTF-8 where it is not, so
 // the lookups give UTF-8 whatever the locale.
+// The method is opened at the first key press, not at start: Xlib's own
+// parses the locale's Compose table into about 1 MiB of heap, which a run
+// that is never typed into should not pay. The press that opens it is
+// filtered through it like any other, so a dead key works from the first.
 #include <langinfo.h>
 
 #include <clocale>
@@ -16,11 +20,6 @@
 namespace driver::x11 {
 namespace {
 
-void UseUtf8Characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 XIM OpenMethod(Display* display) {
   if (!XSupportsLocale()) return nullptr;
   XSetLocaleModifiers("");
@@ -30,16 +29,33 @@ XIM OpenMethod(Display* display) {
   return XOpenIM(display, nullptr, nullptr, nullptr);
 }
 
+// The context of the window a key press is for, made with the method at
+// the first press; the window has the focus, so its context takes it.
+void ReadyInputContextFor(::Window xid) {
+  Native* w = Find(IdOf(xid));
+  if (!w) return;
+  if (!X().imTried) {
+    X().imTried = true;
+    X().im = OpenMethod(X().display);
+  }
+  if (!X().im || w->ic) return;
+  CreateInputContext(*w);
+  if (w->ic) XSetICFocus(w->ic);
+}
+
 }  // namespace
 
-void OpenInputMethod() {
-  UseUtf8Characters();
-  X().im = OpenMethod(X().display);
+// Set at the connection, before any other thread starts, since setlocale is
+// not safe beside them; it only maps the locale's shared character tables.
+void UseUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 void CloseInputMethod() {
   if (X().im && Live()) XCloseIM(X().im);
   X().im = nullptr;
+  X().imTried = false;
 }
 
 void CreateInputContext(Native& w) {
@@ -69,7 +85,10 @@ void FocusInputContext(uint32_t id, bool in) {
   }
 }
 
-bool FilteredByInputMethod(XEvent& e) { return X().im && XFilterEvent(&e, 0); }
+bool FilteredByInputMethod(XEvent& e) {
+  if (e.type == KeyPress) ReadyInputContextFor(e.xkey.window);
+  return X().im && XFilterEvent(&e, 0);
+}
 
 std::string LookUpTyped(XKeyEvent& k, KeySym* sym) {
   Native* w = Find(IdOf(k.window));

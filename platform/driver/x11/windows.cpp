@@ -141,7 +141,6 @@ bool CreateWindow(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const
   StoreTitle(xid, title ? title : "");
   StorePlacement(n);
   DefineCursorOn(xid);
-  CreateInputContext(n);
   return true;
 }
 
@@ -257,11 +256,26 @@ void RestoreWindow(uint32_t id) {
   if (Native* w = Find(id); w && Live() && w->mapped) XMapRaised(X().display, w->xid);
 }
 
+namespace {
+
+// Inside a window manager's frame a real event counts from the frame, and
+// the manager may move the frame and size the window with no synthetic
+// event after it: the place on the screen is asked for.
+void PlaceOnScreen(const Native& w, Rect* r) {
+  ::Window child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(X().display, w.xid, X().root, 0, 0, &x, &y, &child)) {
+    r->x = w.rect.x, r->y = w.rect.y;
+    return;
+  }
+  r->x = x, r->y = y;
+}
+
+}  // namespace
+
 bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now) {
   Rect r{e.x, e.y, e.width, e.height};
-  // Inside a frame the real event counts from the frame; the window
-  // manager's synthetic one tells the place on the screen.
-  if (w.reparented && !e.send_event) r.x = w.rect.x, r.y = w.rect.y;
+  if (w.reparented && !e.send_event) PlaceOnScreen(w, &r);
   for (int i = 0; i < kRequestsKept; ++i) {
     if (!(w.requested[i] == r)) continue;
     // The echo of the latest request makes the older ones stale.

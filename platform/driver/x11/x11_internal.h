@@ -93,7 +93,8 @@ struct Connection {
   uint32_t pointerWindow = 0;  // our window the pointer was last reported on
   uint32_t popupGrab = 0;      // the pop-up holding the pointer grab
   bool captured = false;
-  XIM im = nullptr;  // the input method; null when none opens
+  XIM im = nullptr;  // the input method; null before the first key press and when none opens
+  bool imTried = false;  // the first key press tried to open it
   ::Window selectionWindow = 0;  // owns our selections and receives others'
   std::string owned[2];          // the text of each selection we hold, by Selection
 };
@@ -175,7 +176,9 @@ std::vector<KeyPart> KeysOf(KeySym sym, const std::string& typed, unsigned state
 uint32_t ModsOf(unsigned state);
 
 // im.cpp
-void OpenInputMethod();
+// The character type of the locale, made UTF-8; the method itself opens at
+// the first key press.
+void UseUtf8Characters();
 void CloseInputMethod();
 void CreateInputContext(Native& w);
 void DestroyInputContext(Native& w);
