@@ -105,16 +105,23 @@ sleep 1
 cpu_pane_shot() {
   local fx fy fw fh
   read -r fx fy fw fh < <(geometry "$frame")
-  import -window root -crop "$((fw - 20))x40+$((fx + 10))+$((fy + 40))" "$work/$1.png"
+  # The graph's top 100 rows, right edge included: the newest columns are
+  # drawn there, and an idle history scrolls by without a change.
+  import -window root -crop "$((fw - 8))x100+$((fx + 4))+$((fy + 45))" "$work/$1.png"
 }
 cpu_pane_shot before
-sh -c 'while :; do :; done' &
-spinner=$!
-sleep 4
-kill "$spinner"
+# Every processor it may use busy, so the new columns rise well into the
+# picture, whatever the number of processors.
+spinners=()
+for _ in $(seq "$n"); do
+  sh -c 'while :; do :; done' &
+  spinners+=($!)
+done
+sleep 6
+kill "${spinners[@]}"
 cpu_pane_shot after
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
-echo "$changed pels of the graph changed in 4 s"
+echo "$changed pels of the graph changed in 6 s"
 [ "${changed%% *}" -ge 1 ] 2>/dev/null || fail "the graph did not go on after the switches"
 kill -TERM "$lodestat_pid"
 wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code"
