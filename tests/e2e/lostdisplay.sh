@@ -18,6 +18,9 @@ ini=$work/lodestat.ini
 first_run
 # A graph sample every second, so the few seconds of the run reach the history.
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
+# A history of a value no run measures exactly, so the stored samples show
+# even where the machine is idle and every new sample is 0.
+"$INI_TOOL" set "$ini" lodestat "cpu data" "$(printf "$(hex32 12345)%.0s" $(seq 1280))" >/dev/null
 samples_before=$(le32 "$(key_hex "$ini" "num samples")")
 index_before=$(le32 "$(key_hex "$ini" "num cpu data")")
 history_before=$(key_hex "$ini" "cpu data")
