@@ -19,8 +19,17 @@ static void Request(ULONG msg, MPARAM mp1) {
 
 void InitHelp(void) {
   // The help table in the resource-id form: high word 0xFFFF, low word its id.
-  HELPINIT init = {sizeof(HELPINIT), 0, NULL, (PVOID)(uintptr_t)MAKEULONG(HELP_TABLE, 0xFFFF), 0, 0, 0, 0,
-                   (PSZ) "Lodestat Help", 0, (PSZ) "LODESTAT.HLP"};
+  HELPINIT init = {sizeof(HELPINIT),
+                   0,
+                   NULL,
+                   (PVOID)(uintptr_t)MAKEULONG(HELP_TABLE, 0xFFFF),
+                   0,
+                   0,
+                   0,
+                   0,
+                   (PSZ) "Lodestat Help",
+                   0,
+                   (PSZ) "LODESTAT.HLP"};
   helpAvailable = 0;
   helpInstance = WinCreateHelpInstance(anchorBlock, &init);
   if (helpInstance == NULLHANDLE || init.ulReturnCode != 0) {

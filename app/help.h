@@ -2,7 +2,7 @@
 #pragma once
 #include <os2.h>
 
-extern HWND helpInstance;   // 0 until created
+extern HWND helpInstance;    // 0 until created
 extern ULONG helpAvailable;  // 1 once created and associated; help does nothing while 0
 
 void InitHelp(void);

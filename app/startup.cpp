@@ -14,9 +14,8 @@
 #include "settings.h"
 #include "shell.h"
 
-#define FRAME_FLAGS                                                                                     \
-  (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | \
-   FCF_ICON)
+#define FRAME_FLAGS \
+  (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | FCF_ICON)
 
 void FailStartUp(ULONG messageId, BOOL withSystemError) {
   if (messageId != 0) ShowMessage(anchorBlock, HWND_DESKTOP, messageId, withSystemError, MB_OK | MB_ERROR, TRUE);
@@ -26,11 +25,11 @@ void FailStartUp(ULONG messageId, BOOL withSystemError) {
 
 void CreateMainWindows(void) {
   FRAMECDATA frameData = {sizeof(FRAMECDATA), FRAME_FLAGS, 0, ID_MAINWND};
-  frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Lodestat", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
-                                ID_MAINWND, &frameData, NULL);
+  frameWindow = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Lodestat", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, ID_MAINWND,
+                                &frameData, NULL);
   if (frameWindow == NULLHANDLE) FailStartUp(MSG_MAIN_WINDOW_FAILED, TRUE);
-  clientWindow = WinCreateWindow(frameWindow, CLIENT_CLASS, NULL, 0, 0, 0, 0, 0, frameWindow, HWND_BOTTOM,
-                                 FID_CLIENT, NULL, NULL);
+  clientWindow =
+      WinCreateWindow(frameWindow, CLIENT_CLASS, NULL, 0, 0, 0, 0, 0, frameWindow, HWND_BOTTOM, FID_CLIENT, NULL, NULL);
   if (clientWindow == NULLHANDLE) FailStartUp(MSG_MAIN_WINDOW_FAILED, TRUE);
   frameControls[0] = WinWindowFromID(frameWindow, FID_TITLEBAR);
   frameControls[1] = WinWindowFromID(frameWindow, FID_SYSMENU);
@@ -42,8 +41,8 @@ void PlaceAndShowWindows(void) {
   FitPlacementsToScreen();
   WinSetWindowPos(frameWindow, HWND_TOP, framePosition.x, framePosition.y, framePosition.cx, framePosition.cy,
                   SWP_MOVE | SWP_SIZE);
-  WinSetWindowPos(clientWindow, HWND_TOP, windowPosition.x, windowPosition.y, windowPosition.cx,
-                  windowPosition.cy, SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(clientWindow, HWND_TOP, windowPosition.x, windowPosition.y, windowPosition.cx, windowPosition.cy,
+                  SWP_MOVE | SWP_SIZE);
   WinShowWindow(frameWindow, TRUE);
   WinShowWindow(clientWindow, TRUE);
   if (CpuDisplayOptions.showTitleBar == 0) ShowFrameControls(FALSE);
@@ -61,8 +60,7 @@ void StartUp(void) {
     FailStartUp(0, FALSE);
   }
   if (!ClaimInstance()) DeferToRunningInstance();
-  if (!WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0))
-    FailStartUp(MSG_INIT_FAILED, TRUE);
+  if (!WinRegisterClass(anchorBlock, CLIENT_CLASS, ClientWndProc, CS_SIZEREDRAW, 0)) FailStartUp(MSG_INIT_FAILED, TRUE);
   ULONG failure = LoadSettings(anchorBlock);
   if (failure != 0) FailStartUp(failure, FALSE);
   ApplyLoadSource();
@@ -107,4 +105,3 @@ void ShutDown(void) {
   // WinTerminate fails when the display went away: the run is stored, and the exit code tells it.
   DosExit(EXIT_PROCESS, WinTerminate(anchorBlock) ? 0 : 1);
 }
-

@@ -2,13 +2,13 @@
 #pragma once
 #include <os2.h>
 
-void StartUp(void);             // everything up to the message loop
+void StartUp(void);  // everything up to the message loop
 // Shows the message (none for 0), ends the window system and the process
 // with exit code 1.
 void FailStartUp(ULONG messageId, BOOL withSystemError);
-void CreateMainWindows(void);   // frame, client (whose creation runs the first tick), frame controls
+void CreateMainWindows(void);  // frame, client (whose creation runs the first tick), frame controls
 // Frame and client on the screen of now, whatever the profile held.
 void FitPlacementsToScreen(void);
 void PlaceAndShowWindows(void);
-void StoreStatistics(void);     // the nine writes of every normal exit
-void ShutDown(void);            // ends the process with exit code 0
+void StoreStatistics(void);  // the nine writes of every normal exit
+void ShutDown(void);         // ends the process with exit code 0

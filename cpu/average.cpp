@@ -17,8 +17,8 @@
 #include "samplersteps.h"
 #include "sampler.h"
 
-#define MEAN_LIMIT 65535u    // counts at which the plain mean stops
-#define EXPONENTIAL 65536u   // the count kept in memory from the next second on
+#define MEAN_LIMIT 65535u   // counts at which the plain mean stops
+#define EXPONENTIAL 65536u  // the count kept in memory from the next second on
 #define COUNT_BITS 17
 #define COUNT_MASK ((1u << COUNT_BITS) - 1)
 #define ACCUMULATOR_LIMIT ((1ull << (64 - COUNT_BITS)) - 1)
@@ -68,8 +68,7 @@ static void StoredForm(ULONGLONG state, ULONG* idle, ULONG* sum, ULONG* counts) 
 
 static ULONGLONG FromStoredForm(ULONG idle, ULONG sum, ULONG counts) {
   if (counts == 0) return 0;
-  if (counts < MEAN_LIMIT)
-    return Pack(sum < counts ? (ULONGLONG)idle * counts + sum : sum, counts);
+  if (counts < MEAN_LIMIT) return Pack(sum < counts ? (ULONGLONG)idle * counts + sum : sum, counts);
   if ((sum & MEAN_FINAL_MARK) == MEAN_FINAL_MARK && (sum & 0xFFFF) < MEAN_LIMIT)
     return Pack((ULONGLONG)idle * MEAN_LIMIT + (sum & 0xFFFF), MEAN_LIMIT);
   return Pack(sum < EXPONENTIAL ? ((ULONGLONG)idle << 16) + sum : sum, EXPONENTIAL);

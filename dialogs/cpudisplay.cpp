@@ -46,8 +46,8 @@ static const struct {
   ULONG showUserUnits;
 } scaleModes[3] = {{0, 0}, {1, 0}, {0, 1}};
 
-static const SETTINGSBUTTONS buttons = {PDISP_OK,         PDISP_CANCEL, PDISP_SAVE, &CpuDisplayOptions, &snapshot,
-                                        sizeof(snapshot), KEY_CPU_DISPLAY};
+static const SETTINGSBUTTONS buttons = {PDISP_OK,  PDISP_CANCEL,     PDISP_SAVE,     &CpuDisplayOptions,
+                                        &snapshot, sizeof(snapshot), KEY_CPU_DISPLAY};
 
 static void RepaintCpuPane(void) {
   redrawAll = 1;

@@ -34,8 +34,8 @@ static ULONG fullPercent;
 static const USHORT markerBoxes[8] = {DDISP_MARK10, DDISP_MARK25, DDISP_MARK33, DDISP_MARK50,
                                       DDISP_MARK66, DDISP_MARK75, DDISP_MARK90, DDISP_MARK95};
 
-static const SETTINGSBUTTONS buttons = {DDISP_OK,          DDISP_CANCEL, DDISP_SAVE, &DiskDisplayOptions, &snapshot,
-                                        sizeof(snapshot), KEY_DISK_DISPLAY};
+static const SETTINGSBUTTONS buttons = {DDISP_OK,  DDISP_CANCEL,     DDISP_SAVE,      &DiskDisplayOptions,
+                                        &snapshot, sizeof(snapshot), KEY_DISK_DISPLAY};
 
 static void RepaintDiskPane(void) {
   redrawDisks = 1;

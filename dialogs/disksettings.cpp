@@ -34,8 +34,8 @@ static BOOL selectedMode;
 static SHORT listDrive[DRIVE_COUNT];
 static SHORT listCount;
 
-static const SETTINGSBUTTONS buttons = {DSET_OK,          DSET_CANCEL, DSET_SAVE, &DiskOptions, &snapshot,
-                                        sizeof(snapshot), KEY_DISK_OPTIONS};
+static const SETTINGSBUTTONS buttons = {DSET_OK,   DSET_CANCEL,      DSET_SAVE,       &DiskOptions,
+                                        &snapshot, sizeof(snapshot), KEY_DISK_OPTIONS};
 
 // The client's timer handling runs before the send returns; the counter
 // above any interval makes it poll the disks with the new selection.

@@ -8,8 +8,7 @@
 
 void ShowProductInfo(void) {
   ULONG result = WinDlgBox(HWND_DESKTOP, clientWindow, ProductInfoDlgProc, NULLHANDLE, IDD_PRODUCTINFO, NULL);
-  if (result == DID_ERROR)
-    ShowMessage(anchorBlock, HWND_DESKTOP, MSG_PRODUCTINFO_FAILED, TRUE, MB_OK | MB_ERROR, TRUE);
+  if (result == DID_ERROR) ShowMessage(anchorBlock, HWND_DESKTOP, MSG_PRODUCTINFO_FAILED, TRUE, MB_OK | MB_ERROR, TRUE);
 }
 
 MRESULT ProductInfoDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -28,8 +28,8 @@ MRESULT SettingsCommand(HWND hwnd, MPARAM mp1, const SETTINGSBUTTONS* buttons) {
     memcpy(buttons->record, buttons->snapshot, buttons->size);
     SettingsDismiss(hwnd, id);
   } else if (id == buttons->saveId) {
-    if (SettingsStored(hwnd, PrfWriteProfileData(profileHandle, PROFILE_APP, buttons->key, buttons->record,
-                                                 buttons->size)))
+    if (SettingsStored(hwnd,
+                       PrfWriteProfileData(profileHandle, PROFILE_APP, buttons->key, buttons->record, buttons->size)))
       SettingsDismiss(hwnd, id);
   }
   return 0;

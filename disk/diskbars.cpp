@@ -54,7 +54,8 @@ static void PlaceLetter(BARLAYOUT* bar, const BARPANE* pane, ULONG* runningOffse
   ULONG needed = 3 * pane->charAlong;
   bar->letterShown = 1;
   bar->letterOffset = *runningOffset;
-  if (needed > pane->lengthExtent || (pane->charAcross > bar->barWidth && needed + *runningOffset > pane->lengthExtent)) {
+  if (needed > pane->lengthExtent ||
+      (pane->charAcross > bar->barWidth && needed + *runningOffset > pane->lengthExtent)) {
     bar->letterShown = 0;
     *runningOffset = 0;
   } else if (pane->charAcross > bar->barWidth) {

@@ -30,8 +30,8 @@ void FormatSize(ULONGLONG bytes, PSZ text, ULONG cbText) {
   ULONGLONG tenths = CeilDiv((unsigned __int128)bytes * 10, divisor);
   ULONGLONG whole = CeilDiv(bytes, divisor);
   if (tenths < 1000)
-    std::snprintf(text, cbText, "%llu.%llu %s", (unsigned long long)(tenths / 10),
-                  (unsigned long long)(tenths % 10), sizeUnits[unit]);
+    std::snprintf(text, cbText, "%llu.%llu %s", (unsigned long long)(tenths / 10), (unsigned long long)(tenths % 10),
+                  sizeUnits[unit]);
   else if (whole >= 1024 && unit < LAST_UNIT)
     std::snprintf(text, cbText, "1.0 %s", sizeUnits[unit + 1]);
   else

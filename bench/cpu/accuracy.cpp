@@ -43,8 +43,8 @@ Ticks Read(const std::vector<int>& cpus) {
     while (std::fgets(line, sizeof line, f)) {
       int cpu = -1;
       unsigned long long v[8] = {};
-      if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3],
-                      &v[4], &v[5], &v[6], &v[7]) != 9)
+      if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3], &v[4],
+                      &v[5], &v[6], &v[7]) != 9)
         continue;
       bool listed = false;
       for (int c : cpus) listed = listed || c == cpu;

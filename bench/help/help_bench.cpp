@@ -40,7 +40,16 @@ struct Session {
     while (WinPeekMsg(hab, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &msg);
   }
   HWND Instance() {
-    HELPINIT init{sizeof(HELPINIT), 0, nullptr, nullptr, 0, 0, 0, 0, const_cast<PSZ>("Lodestat Help"), 0,
+    HELPINIT init{sizeof(HELPINIT),
+                  0,
+                  nullptr,
+                  nullptr,
+                  0,
+                  0,
+                  0,
+                  0,
+                  const_cast<PSZ>("Lodestat Help"),
+                  0,
                   const_cast<PSZ>(LODESTAT_HELP_LIBRARY)};
     HWND h = WinCreateHelpInstance(hab, &init);
     WinAssociateHelpInstance(h, frame);

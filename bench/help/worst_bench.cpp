@@ -86,7 +86,16 @@ struct Session {
     if (!hc::CompileHelp(markup, name, {}, &bytes, &diag)) return 0;
     std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    HELPINIT init{sizeof(HELPINIT), 0, nullptr, nullptr, 0, 0, 0, 0, const_cast<PSZ>("Bench Help"), 0,
+    HELPINIT init{sizeof(HELPINIT),
+                  0,
+                  nullptr,
+                  nullptr,
+                  0,
+                  0,
+                  0,
+                  0,
+                  const_cast<PSZ>("Bench Help"),
+                  0,
                   const_cast<PSZ>(path.c_str())};
     HWND h = WinCreateHelpInstance(hab, &init);
     WinAssociateHelpInstance(h, frame);

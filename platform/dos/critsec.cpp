@@ -133,8 +133,7 @@ void CritSecWaitOut(uint32_t epoch) {
 
 void CritSecThreadEnding(ThreadRecord& record) {
   uint32_t epoch = suspendEpoch.load(std::memory_order_acquire);
-  if (record.signalledEpoch.load(std::memory_order_relaxed) == epoch && !Released(epoch))
-    Acknowledge(record, epoch);
+  if (record.signalledEpoch.load(std::memory_order_relaxed) == epoch && !Released(epoch)) Acknowledge(record, epoch);
 }
 
 void CritSecReleaseOnExit() {

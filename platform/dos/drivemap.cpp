@@ -23,17 +23,17 @@ namespace dos {
 namespace {
 
 const std::set<std::string> kVirtualFileSystems = {
-    "proc",       "sysfs",      "cgroup",     "cgroup2",   "devpts",       "devtmpfs",        "tmpfs",
-    "debugfs",    "tracefs",    "securityfs", "pstore",    "bpf",          "mqueue",          "hugetlbfs",
-    "configfs",   "fusectl",    "autofs",     "binfmt_misc", "overlay",    "squashfs",        "nsfs",
-    "ramfs",      "efivarfs",   "rpc_pipefs", "selinuxfs", "rootfs",       "nfsd",            "devfs",
-    "usbfs",      "xenfs",      "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse", "fuse.xdg-document-portal",
+    "proc",     "sysfs",    "cgroup",          "cgroup2",     "devpts",     "devtmpfs",      "tmpfs",
+    "debugfs",  "tracefs",  "securityfs",      "pstore",      "bpf",        "mqueue",        "hugetlbfs",
+    "configfs", "fusectl",  "autofs",          "binfmt_misc", "overlay",    "squashfs",      "nsfs",
+    "ramfs",    "efivarfs", "rpc_pipefs",      "selinuxfs",   "rootfs",     "nfsd",          "devfs",
+    "usbfs",    "xenfs",    "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse", "fuse.xdg-document-portal",
 };
 
 const std::set<std::string> kRemoteFileSystems = {
-    "nfs",  "nfs4",   "cifs",   "smb3",       "smbfs",          "9p",     "fuse.sshfs",  "ceph",
-    "fuse.ceph", "glusterfs", "fuse.glusterfs", "afs", "ncpfs", "coda", "lustre", "fuse.rclone",
-    "fuse.s3fs", "davfs", "fuse.davfs2",
+    "nfs",    "nfs4",        "cifs",      "smb3",           "smbfs",       "9p",    "fuse.sshfs",
+    "ceph",   "fuse.ceph",   "glusterfs", "fuse.glusterfs", "afs",         "ncpfs", "coda",
+    "lustre", "fuse.rclone", "fuse.s3fs", "davfs",          "fuse.davfs2",
 };
 
 constexpr unsigned kFloppyMajor = 2;

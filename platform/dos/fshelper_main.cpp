@@ -33,9 +33,7 @@ namespace {
 using dos::fsprotocol::Answer;
 using dos::fsprotocol::Request;
 
-void Copy(char* to, size_t size, const char* from) {
-  snprintf(to, size, "%s", from);
-}
+void Copy(char* to, size_t size, const char* from) { snprintf(to, size, "%s", from); }
 
 // udev writes unusual characters of a label as \xHH.
 void UnescapeUdev(const char* name, char* out, size_t size) {

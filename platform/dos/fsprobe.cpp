@@ -70,9 +70,7 @@ Probe FromAnswer(const Answer& answer) {
 
 }  // namespace
 
-APIRET ErrorFromErrno(int err) {
-  return err == EACCES || err == EPERM ? ERROR_ACCESS_DENIED : ERROR_NOT_READY;
-}
+APIRET ErrorFromErrno(int err) { return err == EACCES || err == EPERM ? ERROR_ACCESS_DENIED : ERROR_NOT_READY; }
 
 Probe ProbeDrive(ULONG drive, const Drive& entry, bool volume) {
   Probe probe;

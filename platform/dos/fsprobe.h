@@ -13,7 +13,7 @@ namespace dos {
 
 struct Probe {
   APIRET rc = NO_ERROR;
-  uint64_t unitBytes = 0;                     // f_frsize
+  uint64_t unitBytes = 0;                      // f_frsize
   uint64_t blocks = 0, bfree = 0, bavail = 0;  // as statvfs gave them
   ULONG fsid = 0;
   std::string label, uuid;

@@ -109,7 +109,8 @@ ULONG SerialFromUuid(const std::string& uuid) {
   for (char c : uuid) {
     if (c == '-') continue;
     if (!std::isxdigit(static_cast<unsigned char>(c)) || digits == 8) break;
-    serial = serial << 4 | static_cast<ULONG>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+    serial = serial << 4 |
+             static_cast<ULONG>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
     ++digits;
   }
   return digits == 8 ? serial : 0;
@@ -178,7 +179,8 @@ void CopyCut(const std::string& text, PSZ out, ULONG cb) {
 }
 
 ULONG DriveFromName(PCSZ name) {
-  if (name == nullptr || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0') return 0;
+  if (name == nullptr || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':' || name[2] != '\0')
+    return 0;
   return static_cast<ULONG>(std::toupper(static_cast<unsigned char>(name[0])) - 'A' + 1);
 }
 

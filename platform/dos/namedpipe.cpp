@@ -223,8 +223,7 @@ APIRET DosClose(HFILE hFile) {
   return close((int)hFile) == 0 ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
-APIRET DosCallNPipe(PCSZ pszName, PVOID pInbuf, ULONG cbIn, PVOID pOutbuf, ULONG cbOut, PULONG pcbActual,
-                    ULONG msec) {
+APIRET DosCallNPipe(PCSZ pszName, PVOID pInbuf, ULONG cbIn, PVOID pOutbuf, ULONG cbOut, PULONG pcbActual, ULONG msec) {
   if (pInbuf == nullptr || pOutbuf == nullptr || pcbActual == nullptr) return ERROR_INVALID_PARAMETER;
   *pcbActual = 0;
   int fd;

@@ -46,7 +46,7 @@ void CurrentPriority(ULONG* priorityClass, LONG* level);
 void UseProcessorTimesFile(const std::string& path);
 
 // --- Hard errors -------------------------------------------------------------
-ULONG HardErrorFlags();          // the last DosError argument (FERR_ENABLEHARDERR at start)
+ULONG HardErrorFlags();             // the last DosError argument (FERR_ENABLEHARDERR at start)
 ULONG HardErrorFlagsAtLastQuery();  // the flags in force when the last DosQueryFSInfo began
 
 // --- Drives ------------------------------------------------------------------
@@ -63,16 +63,16 @@ void SetMounts(const MountFixture& fixture);
 // What the queries see as mounted from now on, without changing the drive
 // map (a medium taken out, a share unmounted).
 void SetLiveMounts(const std::string& mountinfo);
-void UseSystemMounts();  // back to /proc and /sys; also clears every answer below
+void UseSystemMounts();                    // back to /proc and /sys; also clears every answer below
 std::string DriveMountPoint(ULONG drive);  // "" for no drive; drive 1 is A:
 
 // Answers of the file system of one drive instead of statvfs and libblkid;
 // the helper process gives them back, so they take the real road.
 struct FsAnswer {
-  int error = 0;  // an errno from statvfs, e.g. ENOMEDIUM; 0 for the figures below
-  uint64_t unitBytes = 4096;  // f_frsize
-  uint64_t units = 0;         // f_blocks
-  uint64_t unitsFree = 0;     // f_bavail, what an ordinary user may still write
+  int error = 0;                            // an errno from statvfs, e.g. ENOMEDIUM; 0 for the figures below
+  uint64_t unitBytes = 4096;                // f_frsize
+  uint64_t units = 0;                       // f_blocks
+  uint64_t unitsFree = 0;                   // f_bavail, what an ordinary user may still write
   std::optional<uint64_t> unitsFreeToRoot;  // f_bfree; unset: as unitsFree
   std::string label;
   std::string uuid;

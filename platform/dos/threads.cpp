@@ -182,7 +182,8 @@ void LiftOthersForTheEnd() {
   if (!registry.mutex.try_lock()) return;
   const sched_param regular{};
   for (const ThreadRecord& record : registry.threads)
-    if (record.linuxTid != 0 && record.linuxTid != LinuxTid()) sched_setscheduler(record.linuxTid, SCHED_OTHER, &regular);
+    if (record.linuxTid != 0 && record.linuxTid != LinuxTid())
+      sched_setscheduler(record.linuxTid, SCHED_OTHER, &regular);
   registry.mutex.unlock();
 }
 

@@ -18,8 +18,8 @@ namespace dos {
 struct ThreadRecord {
   TID tid = 0;
   pthread_t handle{};
-  pid_t linuxTid = 0;  // 0 until the thread has joined its record
-  std::vector<TID> ancestors;  // creator first, then its creator, ...
+  pid_t linuxTid = 0;                   // 0 until the thread has joined its record
+  std::vector<TID> ancestors;           // creator first, then its creator, ...
   ULONG priorityClass = PRTYC_REGULAR;  // touched only by the thread itself
   LONG priorityLevel = 0;
   // Critical-section bookkeeping: the round this thread was asked to stop

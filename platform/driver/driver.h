@@ -36,10 +36,10 @@ struct Pels {
 
 enum class EventType : uint8_t {
   None,
-  MouseMove,     // x, y window-relative; buttons held
-  ButtonDown,    // button 1 left, 2 right, 3 middle
+  MouseMove,   // x, y window-relative; buttons held
+  ButtonDown,  // button 1 left, 2 right, 3 middle
   ButtonUp,
-  KeyDown,       // key: a Key value, or a typed character (IsCharacter); mods; text its UTF-8
+  KeyDown,  // key: a Key value, or a typed character (IsCharacter); mods; text its UTF-8
   KeyUp,
   Text,          // text: UTF-8 of one typed character (the core reads the KeyDown)
   CloseRequest,  // the desktop asks the window to close
@@ -47,11 +47,11 @@ enum class EventType : uint8_t {
   Expose,        // the native window lost its pixels: present again
   FocusGained,
   FocusLost,
-  Moved,         // the desktop moved the window: x, y are its new screen position
-  Resized,       // w, h: the desktop resized it
-  Quit,          // the session ends (logout, signal)
-  Wake,          // wake() was called
-  DisplayLost,   // the connection to the display broke: told once, every later call does nothing
+  Moved,        // the desktop moved the window: x, y are its new screen position
+  Resized,      // w, h: the desktop resized it
+  Quit,         // the session ends (logout, signal)
+  Wake,         // wake() was called
+  DisplayLost,  // the connection to the display broke: told once, every later call does nothing
 };
 
 // A key event's key: one of these named keys, or the Unicode code point of

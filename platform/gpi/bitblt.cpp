@@ -27,9 +27,15 @@ size_t OffsetOf(const Surface& s, int64_t x, int64_t yUp) {
 
 void Combine(uint32_t* dst, const uint32_t* src, int64_t n, LONG rop) {
   switch (rop) {
-    case ROP_SRCPAINT: for (int64_t i = 0; i < n; ++i) dst[i] |= src[i]; break;
-    case ROP_SRCAND: for (int64_t i = 0; i < n; ++i) dst[i] &= src[i]; break;
-    case ROP_SRCINVERT: for (int64_t i = 0; i < n; ++i) dst[i] ^= src[i]; break;
+    case ROP_SRCPAINT:
+      for (int64_t i = 0; i < n; ++i) dst[i] |= src[i];
+      break;
+    case ROP_SRCAND:
+      for (int64_t i = 0; i < n; ++i) dst[i] &= src[i];
+      break;
+    case ROP_SRCINVERT:
+      for (int64_t i = 0; i < n; ++i) dst[i] ^= src[i];
+      break;
   }
 }
 
@@ -60,7 +66,8 @@ void Copy(const Target& dst, const Target& src, Box b, int64_t shiftX, int64_t s
   auto to = [&](int64_t y) { return OffsetOf(*dst.surface, b.left, y); };
   auto from = [&](int64_t y) { return OffsetOf(*src.surface, b.left + shiftX, y + shiftY); };
   if (!same && rop == ROP_SRCCOPY)
-    return dst.surface->CopyFrom(*src.surface, from(b.top - 1), to(b.top - 1), n, static_cast<size_t>(b.top - b.bottom));
+    return dst.surface->CopyFrom(*src.surface, from(b.top - 1), to(b.top - 1), n,
+                                 static_cast<size_t>(b.top - b.bottom));
   // Within one surface a copy moves stored pels as they are; a raster
   // operation goes by RGB.
   std::vector<uint32_t> source, target;
@@ -97,13 +104,19 @@ extern "C" LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL apt
   if (!target || (gpi::NeedsSource(lRop) && !src)) return GPI_ERROR;
   const gpi::Target t = gpi::TargetOf(*target);
   if (t.Empty()) return GPI_OK;
-  const gpi::Box box = gpi::Clipped(
-      {p[0].x + t.originX, p[0].y + t.originY, p[1].x + t.originX, p[1].y + t.originY}, t);
+  const gpi::Box box =
+      gpi::Clipped({p[0].x + t.originX, p[0].y + t.originY, p[1].x + t.originX, p[1].y + t.originY}, t);
   if (box.Empty()) return GPI_OK;
   switch (lRop) {
-    case ROP_ZERO: gpi::Fill(t, box, 0x000000); return GPI_OK;
-    case ROP_ONE: gpi::Fill(t, box, 0xFFFFFF); return GPI_OK;
-    case ROP_PATCOPY: gpi::Fill(t, box, gpi::ForeRgb(*target)); return GPI_OK;
+    case ROP_ZERO:
+      gpi::Fill(t, box, 0x000000);
+      return GPI_OK;
+    case ROP_ONE:
+      gpi::Fill(t, box, 0xFFFFFF);
+      return GPI_OK;
+    case ROP_PATCOPY:
+      gpi::Fill(t, box, gpi::ForeRgb(*target));
+      return GPI_OK;
   }
   const gpi::Target s = gpi::TargetOf(*src);
   if (s.Empty()) return GPI_OK;

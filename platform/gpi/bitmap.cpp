@@ -33,12 +33,18 @@ uint32_t PaletteEntry(const BITMAPINFO2* info, uint32_t i) {
 
 uint32_t SourcePel(const BYTE* row, int32_t x, const BITMAPINFO2* info) {
   switch (info->cBitCount) {
-    case 1: return PaletteEntry(info, (row[x / 8] >> (7 - x % 8)) & 1);
-    case 4: return PaletteEntry(info, (row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
-    case 8: return PaletteEntry(info, row[x]);
-    case 24: return (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
-    case 32: return (uint32_t{row[4 * x + 2]} << 16) | (uint32_t{row[4 * x + 1]} << 8) | row[4 * x];
-    default: return 0;
+    case 1:
+      return PaletteEntry(info, (row[x / 8] >> (7 - x % 8)) & 1);
+    case 4:
+      return PaletteEntry(info, (row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+    case 8:
+      return PaletteEntry(info, row[x]);
+    case 24:
+      return (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
+    case 32:
+      return (uint32_t{row[4 * x + 2]} << 16) | (uint32_t{row[4 * x + 1]} << 8) | row[4 * x];
+    default:
+      return 0;
   }
 }
 

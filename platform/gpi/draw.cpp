@@ -5,9 +5,9 @@
 #include "objects.h"
 
 // Finds the presentation space under the table lock, or answers failure.
-#define WITH_PS(hps, failure)                        \
-  auto lock = gpi::Lock();                           \
-  gpi::PresentationSpace* ps = gpi::FindPs(hps);     \
+#define WITH_PS(hps, failure)                    \
+  auto lock = gpi::Lock();                       \
+  gpi::PresentationSpace* ps = gpi::FindPs(hps); \
   if (!ps) return failure
 
 extern "C" BOOL GpiSetColor(HPS hps, LONG lColor) {

@@ -41,11 +41,12 @@ bool Load(Fontconfig* fc) {
          Bind(library, "FcNameParse", &fc->nameParse) && Bind(library, "FcPatternAddString", &fc->patternAddString) &&
          Bind(library, "FcPatternAddBool", &fc->patternAddBool) &&
          Bind(library, "FcConfigSubstitute", &fc->configSubstitute) &&
-         Bind(library, "FcDefaultSubstitute", &fc->defaultSubstitute) &&
-         Bind(library, "FcFontMatch", &fc->fontMatch) && Bind(library, "FcPatternGetString", &fc->patternGetString) &&
+         Bind(library, "FcDefaultSubstitute", &fc->defaultSubstitute) && Bind(library, "FcFontMatch", &fc->fontMatch) &&
+         Bind(library, "FcPatternGetString", &fc->patternGetString) &&
          Bind(library, "FcPatternGetInteger", &fc->patternGetInteger) &&
-         Bind(library, "FcPatternDestroy", &fc->patternDestroy) && Bind(library, "FcConfigDestroy", &fc->configDestroy) &&
-         Bind(library, "FcCharSetCreate", &fc->charSetCreate) && Bind(library, "FcCharSetAddChar", &fc->charSetAddChar) &&
+         Bind(library, "FcPatternDestroy", &fc->patternDestroy) &&
+         Bind(library, "FcConfigDestroy", &fc->configDestroy) && Bind(library, "FcCharSetCreate", &fc->charSetCreate) &&
+         Bind(library, "FcCharSetAddChar", &fc->charSetAddChar) &&
          Bind(library, "FcCharSetHasChar", &fc->charSetHasChar) &&
          Bind(library, "FcCharSetDestroy", &fc->charSetDestroy) &&
          Bind(library, "FcPatternAddCharSet", &fc->patternAddCharSet) &&

@@ -91,8 +91,8 @@ bool ReadKey(Reader& r, FontKey* k) {
 bool ReadGlyph(Reader& r, FontData* font) {
   uint32_t code = 0;
   Glyph g;
-  if (!r.Get(&code) || !r.Get(&g.width) || !r.Get(&g.rows) || !r.Get(&g.left) || !r.Get(&g.top) ||
-      !r.Get(&g.advance) || !SaneGlyph(code, g))
+  if (!r.Get(&code) || !r.Get(&g.width) || !r.Get(&g.rows) || !r.Get(&g.left) || !r.Get(&g.top) || !r.Get(&g.advance) ||
+      !SaneGlyph(code, g))
     return false;
   const uint8_t* bits = nullptr;
   if (!r.Bytes(InkBytes(g), &bits)) return false;
@@ -196,8 +196,8 @@ bool LoadGlyphCache(const FontKey& key, FontData* font) {
   if (fd < 0) return false;
   struct stat st;
   std::vector<uint8_t> bytes;
-  bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-              static_cast<uint64_t>(st.st_size) <= kMaxFile;
+  bool read =
+      fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= kMaxFile;
   if (read) {
     bytes.resize(static_cast<size_t>(st.st_size));
     read = pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());

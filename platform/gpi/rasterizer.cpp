@@ -48,8 +48,8 @@ Rasterizer::~Rasterizer() {
 
 FT_Face Rasterizer::OpenFallback(const std::string& path, int index) {
   auto [it, added] = fallbacks_->faces.try_emplace(path, nullptr);
-  if (added && (ft_.newFace(library_, path.c_str(), index, &it->second) != 0 ||
-                ft_.setPixelSizes(it->second, 0, pels_) != 0)) {
+  if (added &&
+      (ft_.newFace(library_, path.c_str(), index, &it->second) != 0 || ft_.setPixelSizes(it->second, 0, pels_) != 0)) {
     if (it->second) ft_.doneFace(it->second);
     it->second = nullptr;
   }

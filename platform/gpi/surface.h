@@ -19,10 +19,10 @@ namespace gpi {
 // 0x00RRGGBB pels until the next Resize.
 class Surface {
  public:
-  int32_t width = 0;   // set by Resize only
+  int32_t width = 0;  // set by Resize only
   int32_t height = 0;
 
-  void Resize(int32_t w, int32_t h);  // keeps nothing: every pel black
+  void Resize(int32_t w, int32_t h);          // keeps nothing: every pel black
   uint32_t At(int32_t x, int32_t yUp) const;  // y counted from the bottom row
 
   // Pels by offset in storage order: row * width + x, row 0 at the top.
@@ -94,9 +94,9 @@ const Surface* SurfaceOf(HPS hps);
 // The system font: DejaVu Sans, or the sans-serif face fontconfig matches,
 // rendered by FreeType at one size.
 struct FontInfo {
-  int32_t ascent;       // pels above the baseline
-  int32_t descent;      // pels below it, positive
-  int32_t height;       // ascent + descent
+  int32_t ascent;   // pels above the baseline
+  int32_t descent;  // pels below it, positive
+  int32_t height;   // ascent + descent
   int32_t aveCharWidth;
   int32_t emHeight;
 };

@@ -32,9 +32,15 @@ Placement PlacementOf(const PresentationSpace& ps, int64_t width) {
   if (ps.alignHoriz == TA_CENTER) p.dx = -width / 2;
   if (ps.alignHoriz == TA_RIGHT) p.dx = -width;
   switch (ps.alignVert) {
-    case TA_TOP: p.dy = -f.ascent; break;
-    case TA_BOTTOM: p.dy = f.descent; break;
-    case TA_HALF: p.dy = f.descent - f.height / 2; break;
+    case TA_TOP:
+      p.dy = -f.ascent;
+      break;
+    case TA_BOTTOM:
+      p.dy = f.descent;
+      break;
+    case TA_HALF:
+      p.dy = f.descent - f.height / 2;
+      break;
   }
   return p;
 }
@@ -73,8 +79,8 @@ void Draw(PresentationSpace* ps, const Target& t, LONG n, const char* s, const L
   const int64_t baseline = ps->position.y + at.dy;
   const uint32_t rgb = ForeRgb(*ps);
   const int64_t penX = startX + EachCharacter(s, n, adx, [&](char32_t c, int64_t pen) {
-    if (const Glyph* g = GlyphOf(c)) DrawGlyph(t, *g, startX + pen, baseline, rgb);
-  });
+                         if (const Glyph* g = GlyphOf(c)) DrawGlyph(t, *g, startX + pen, baseline, rgb);
+                       });
   ps->position.x = static_cast<LONG>(std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX));
 }
 
@@ -115,8 +121,7 @@ extern "C" LONG GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pch
 
 // CHS_OPAQUE fills the rectangle with the background colour first, CHS_CLIP
 // keeps the text inside it, CHS_VECTOR takes the increments from alAdx.
-extern "C" LONG GpiCharStringPos(HPS hps, PRECTL prclRect, ULONG flOptions, LONG lCount, PCH pchString,
-                                 PLONG alAdx) {
+extern "C" LONG GpiCharStringPos(HPS hps, PRECTL prclRect, ULONG flOptions, LONG lCount, PCH pchString, PLONG alAdx) {
   if (!gpi::ValidString(lCount, pchString)) return GPI_ERROR;
   if ((flOptions & (CHS_OPAQUE | CHS_CLIP)) && !prclRect) return GPI_ERROR;
   if ((flOptions & CHS_VECTOR) && !alAdx && lCount > 0) return GPI_ERROR;
@@ -128,7 +133,8 @@ extern "C" LONG GpiCharStringPos(HPS hps, PRECTL prclRect, ULONG flOptions, LONG
   if (flOptions & CHS_OPAQUE)
     gpi::FillBox(t, prclRect->xLeft, prclRect->yBottom, int64_t{prclRect->xRight} - 1, int64_t{prclRect->yTop} - 1,
                  gpi::BackRgb(*ps));
-  if (flOptions & CHS_CLIP) gpi::IntersectClip(&t, prclRect->xLeft, prclRect->yBottom, prclRect->xRight, prclRect->yTop);
+  if (flOptions & CHS_CLIP)
+    gpi::IntersectClip(&t, prclRect->xLeft, prclRect->yBottom, prclRect->xRight, prclRect->yTop);
   gpi::Draw(ps, t, lCount, pchString, (flOptions & CHS_VECTOR) ? alAdx : nullptr);
   return GPI_OK;
 }
@@ -143,8 +149,7 @@ extern "C" BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCH pchString, LONG lCoun
   const gpi::Placement at = gpi::PlacementOf(*ps, w);
   const LONG left = static_cast<LONG>(at.dx), right = static_cast<LONG>(at.dx + w);
   const LONG top = static_cast<LONG>(at.dy + f.ascent), bottom = static_cast<LONG>(at.dy - f.descent);
-  const POINTL box[TXTBOX_COUNT] = {
-      {left, top}, {left, bottom}, {right, top}, {right, bottom}, {right, 0}};
+  const POINTL box[TXTBOX_COUNT] = {{left, top}, {left, bottom}, {right, top}, {right, bottom}, {right, 0}};
   for (LONG i = 0; i < lCount2 && i < TXTBOX_COUNT; ++i) aptlPoints[i] = box[i];
   return TRUE;
 }

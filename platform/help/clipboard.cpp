@@ -67,8 +67,7 @@ void ExtendSelection(View& v, LONG y) {
 void EndSelection(View& v) {
   if (!v.selecting) return;
   v.selecting = false;
-  if (v.selectMoved && v.selectFrom >= 0)
-    win::D().write_selection(driver::Selection::Primary, SelectedText(v).c_str());
+  if (v.selectMoved && v.selectFrom >= 0) win::D().write_selection(driver::Selection::Primary, SelectedText(v).c_str());
 }
 
 void DropSelection(View& v) { v.selecting = false, v.selectFrom = v.selectTo = -1; }

@@ -77,7 +77,7 @@ struct ListRows {
   LONG pitch = 0;  // from one row's top to the next
   size_t count = 0;
   size_t firstLink = 0;
-  size_t headRuns = 0;            // runs before the rows' runs
+  size_t headRuns = 0;              // runs before the rows' runs
   size_t laidFrom = 0, laidTo = 0;  // the rows laid out, [from, to)
 };
 struct Layout {
@@ -117,8 +117,8 @@ struct Instance {
   Library library;
   std::vector<res::HelpTableEntry> table;
   std::vector<std::vector<res::HelpSubtableItem>> subtables;  // one per table entry
-  HWND app = 0;     // the associated frame
-  HWND window = 0;  // the help window's frame, made at the first display
+  HWND app = 0;                                               // the associated frame
+  HWND window = 0;                                            // the help window's frame, made at the first display
 };
 Instance* FindInstance(HWND hwnd);
 Instance* InstanceOfFrame(HWND frame);

@@ -47,8 +47,8 @@ bool FieldKey(View& v, USHORT flags, USHORT ch, USHORT vk) {
     if (!v.query.empty()) SetQuery(v, v.query.substr(0, utf8::Previous(v.query, v.query.size())));
     return true;
   }
-  bool typed = (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && ch >= 0x20 && ch != 0x7F &&
-               (vk == 0 || vk == VK_SPACE);
+  bool typed =
+      (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && ch >= 0x20 && ch != 0x7F && (vk == 0 || vk == VK_SPACE);
   if (!typed) return false;
   if (utf8::Count(v.query) < kQueryCharacters) SetQuery(v, v.query + utf8::Encode(ch));
   return true;
@@ -57,12 +57,24 @@ bool FieldKey(View& v, USHORT flags, USHORT ch, USHORT vk) {
 bool ScrollKey(View& v, USHORT vk) {
   LONG s = v.place.scroll;
   switch (vk) {
-    case VK_UP: ScrollTo(v, s - LineHeight()); return true;
-    case VK_DOWN: ScrollTo(v, s + LineHeight()); return true;
-    case VK_PAGEUP: ScrollTo(v, s - PageHeight(v)); return true;
-    case VK_PAGEDOWN: ScrollTo(v, s + PageHeight(v)); return true;
-    case VK_HOME: ScrollTo(v, 0); return true;
-    case VK_END: ScrollTo(v, MaxScroll(v)); return true;
+    case VK_UP:
+      ScrollTo(v, s - LineHeight());
+      return true;
+    case VK_DOWN:
+      ScrollTo(v, s + LineHeight());
+      return true;
+    case VK_PAGEUP:
+      ScrollTo(v, s - PageHeight(v));
+      return true;
+    case VK_PAGEDOWN:
+      ScrollTo(v, s + PageHeight(v));
+      return true;
+    case VK_HOME:
+      ScrollTo(v, 0);
+      return true;
+    case VK_END:
+      ScrollTo(v, MaxScroll(v));
+      return true;
   }
   return false;
 }
@@ -75,16 +87,29 @@ MRESULT Press(View& v, LONG x, LONG y) {
   v.pressedLink = part == Part::kPage ? index : -1;
   WinSetCapture(HWND_DESKTOP, v.client);
   switch (part) {
-    case Part::kArrowUp: ScrollTo(v, v.place.scroll - LineHeight()); break;
-    case Part::kArrowDown: ScrollTo(v, v.place.scroll + LineHeight()); break;
-    case Part::kTrackAbove: ScrollTo(v, v.place.scroll - PageHeight(v)); break;
-    case Part::kTrackBelow: ScrollTo(v, v.place.scroll + PageHeight(v)); break;
-    case Part::kThumb: v.dragStartY = y, v.dragStartScroll = v.place.scroll; break;
-    case Part::kField: v.fieldFocus = true, v.focusLink = -1; break;
+    case Part::kArrowUp:
+      ScrollTo(v, v.place.scroll - LineHeight());
+      break;
+    case Part::kArrowDown:
+      ScrollTo(v, v.place.scroll + LineHeight());
+      break;
+    case Part::kTrackAbove:
+      ScrollTo(v, v.place.scroll - PageHeight(v));
+      break;
+    case Part::kTrackBelow:
+      ScrollTo(v, v.place.scroll + PageHeight(v));
+      break;
+    case Part::kThumb:
+      v.dragStartY = y, v.dragStartScroll = v.place.scroll;
+      break;
+    case Part::kField:
+      v.fieldFocus = true, v.focusLink = -1;
+      break;
     case Part::kPage:
       if (index < 0) StartSelection(v, y);
       break;
-    default: break;
+    default:
+      break;
   }
   WinInvalidateRect(v.client, nullptr, FALSE);
   return MRFROMLONG(TRUE);

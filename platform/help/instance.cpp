@@ -25,9 +25,12 @@ std::vector<std::unique_ptr<Instance>> instances;
 
 ULONG CodeOf(ReadResult r) {
   switch (r) {
-    case ReadResult::kOk: return 0;
-    case ReadResult::kBadVersion: return HMERR_LIBRARY_VERSION;
-    default: return HMERR_LIBRARY_DAMAGED;
+    case ReadResult::kOk:
+      return 0;
+    case ReadResult::kBadVersion:
+      return HMERR_LIBRARY_VERSION;
+    default:
+      return HMERR_LIBRARY_DAMAGED;
   }
 }
 
@@ -195,7 +198,8 @@ HWND WinCreateHelpInstance(HAB hab, PHELPINIT init) {
   in->libraryName = init->pszHelpLibraryName ? init->pszHelpLibraryName : "";
   ULONG code = LoadTable(in.get(), init);
   ULONG libraryCode = LocateLibrary(in.get());
-  HWND hwnd = WinCreateWindow(HWND_OBJECT, kInstanceClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
+  HWND hwnd =
+      WinCreateWindow(HWND_OBJECT, kInstanceClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
   if (!hwnd) {
     init->ulReturnCode = HMERR_INVALID_INIT;
     return NULLHANDLE;

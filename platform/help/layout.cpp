@@ -212,7 +212,8 @@ Layout LayOut(const Page& page, LONG width) {
     c.left = std::min<LONG>(IsItem(b.kind) ? indentStep : 0, c.right / 2);
     c.x = c.left;
     c.lineEmpty = true;
-    if (IsItem(b.kind)) out.markers.push_back(Marker{c.left - indentStep, c.top, number ? std::to_string(number) + "." : ""});
+    if (IsItem(b.kind))
+      out.markers.push_back(Marker{c.left - indentStep, c.top, number ? std::to_string(number) + "." : ""});
     PlaceBlock(c, PiecesOf(b, &out.links), b.kind == f::kHeading);
     NewLine(c);
     before = &b;

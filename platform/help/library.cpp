@@ -189,15 +189,24 @@ const Panel* FindPanel(const Library& library, uint16_t number) {
 
 const char* Describe(ReadResult result) {
   switch (result) {
-    case ReadResult::kOk: return "ok";
-    case ReadResult::kTooShort: return "too short for a help library";
-    case ReadResult::kBadMagic: return "not a help library";
-    case ReadResult::kBadVersion: return "a help library version this program does not know";
-    case ReadResult::kBadSize: return "truncated or padded";
-    case ReadResult::kBadTable: return "a table or text outside the file";
-    case ReadResult::kBadText: return "damaged text";
-    case ReadResult::kBadPanel: return "a panel number missing, doubled or out of range";
-    case ReadResult::kBadLink: return "a link to a panel the library lacks";
+    case ReadResult::kOk:
+      return "ok";
+    case ReadResult::kTooShort:
+      return "too short for a help library";
+    case ReadResult::kBadMagic:
+      return "not a help library";
+    case ReadResult::kBadVersion:
+      return "a help library version this program does not know";
+    case ReadResult::kBadSize:
+      return "truncated or padded";
+    case ReadResult::kBadTable:
+      return "a table or text outside the file";
+    case ReadResult::kBadText:
+      return "damaged text";
+    case ReadResult::kBadPanel:
+      return "a panel number missing, doubled or out of range";
+    case ReadResult::kBadLink:
+      return "a link to a panel the library lacks";
   }
   return "unknown";
 }

@@ -39,7 +39,7 @@ struct Library {
 
 enum class ReadResult {
   kOk,
-  kTooShort,    // smaller than the header
+  kTooShort,  // smaller than the header
   kBadMagic,
   kBadVersion,  // a version this reader does not know
   kBadSize,     // the stored size is not the file's (truncated or padded)

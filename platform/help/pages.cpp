@@ -31,9 +31,7 @@ bool Holds(const Panel& panel, const std::string& word) {
 
 }  // namespace
 
-Page PanelPage(const Panel& panel, PageKind kind) {
-  return Page{kind, panel.title, panel.blocks, {}, {}};
-}
+Page PanelPage(const Panel& panel, PageKind kind) { return Page{kind, panel.title, panel.blocks, {}, {}}; }
 
 Page ContentsPage(const Library& library) {
   Page page{PageKind::kContents, "Contents", {}, {}, "This library has no panels."};

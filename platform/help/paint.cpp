@@ -84,7 +84,8 @@ void PaintMarker(const View& v, HPS hps, const Marker& m) {
   LONG lh = LineHeight();
   RECTL line = OnClient(v, RECTL{m.x, m.top, m.x + 1, m.top + lh});
   if (m.number.empty()) {
-    win::Disc(hps, line.xLeft + gpi::SystemFont().aveCharWidth, (line.yBottom + line.yTop) / 2, win::Scaled(2), CLR_BLACK);
+    win::Disc(hps, line.xLeft + gpi::SystemFont().aveCharWidth, (line.yBottom + line.yTop) / 2, win::Scaled(2),
+              CLR_BLACK);
   } else {
     DrawText(hps, line.xLeft, BaselineOf(line), m.number, CLR_BLACK, false);
   }
@@ -109,8 +110,10 @@ void PaintLinkGaps(const View& v, HPS hps) {
     for (const RECTL& box : v.layout.links[i].boxes) {
       RECTL line = OnClient(v, box);
       bool focused = static_cast<int>(i) == v.focusLink && !v.fieldFocus;
-      if (focused) win::Fill(hps, line, CLR_DARKBLUE);
-      else Underline(hps, line.xLeft, line.xRight, BaselineOf(line));
+      if (focused)
+        win::Fill(hps, line, CLR_DARKBLUE);
+      else
+        Underline(hps, line.xLeft, line.xRight, BaselineOf(line));
     }
   }
 }

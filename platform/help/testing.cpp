@@ -12,11 +12,16 @@ View* ViewOfInstance(HWND instance) {
 
 Shows ShowsOf(PageKind kind) {
   switch (kind) {
-    case PageKind::kPanel: return Shows::kPanel;
-    case PageKind::kUsingHelp: return Shows::kUsingHelp;
-    case PageKind::kContents: return Shows::kContents;
-    case PageKind::kIndex: return Shows::kIndex;
-    case PageKind::kSearch: return Shows::kSearch;
+    case PageKind::kPanel:
+      return Shows::kPanel;
+    case PageKind::kUsingHelp:
+      return Shows::kUsingHelp;
+    case PageKind::kContents:
+      return Shows::kContents;
+    case PageKind::kIndex:
+      return Shows::kIndex;
+    case PageKind::kSearch:
+      return Shows::kSearch;
   }
   return Shows::kNothing;
 }

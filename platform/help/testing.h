@@ -23,10 +23,10 @@ HWND ClientOf(HWND instance);
 // Client rectangles, y up: the page, and the first box of the n-th link on
 // it (false when that link is not on the page).
 RECTL PageArea(HWND instance);
-RECTL SearchField(HWND instance);  // empty off the Search page
+RECTL SearchField(HWND instance);     // empty off the Search page
 LONG TextWidthOfPage(HWND instance);  // the width the text wraps at
 bool LinkBox(HWND instance, int link, RECTL* box);
-int LinkTo(HWND instance, USHORT panel);  // the first link to the panel, or -1
+int LinkTo(HWND instance, USHORT panel);                // the first link to the panel, or -1
 bool ToolButton(HWND instance, int index, RECTL* box);  // Back, Forward, Contents, Index, Search
 RECTL ScrollBar(HWND instance);
 RECTL Thumb(HWND instance);

@@ -23,7 +23,8 @@ struct ToolButton {
   const char* label;
 };
 inline constexpr ToolButton kToolButtons[] = {
-    {kCmdBack, "Back"}, {kCmdForward, "Forward"}, {kCmdContents, "Contents"}, {kCmdIndex, "Index"}, {kCmdSearch, "Search"},
+    {kCmdBack, "Back"},   {kCmdForward, "Forward"}, {kCmdContents, "Contents"},
+    {kCmdIndex, "Index"}, {kCmdSearch, "Search"},
 };
 inline constexpr int kToolButtonCount = sizeof kToolButtons / sizeof kToolButtons[0];
 

@@ -19,7 +19,8 @@ constexpr PCSZ kClientClass = "#helpwindow";
 LONG Width() { return win::Scaled(520); }
 LONG Height() { return win::Scaled(560); }
 LONG GapToApp() { return win::Scaled(8); }
-constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SIZEBORDER | FCF_TASKLIST;
+constexpr ULONG kFrameFlags =
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SIZEBORDER | FCF_TASKLIST;
 
 std::map<HWND, std::unique_ptr<View>> views;  // by client
 
@@ -38,8 +39,8 @@ res::Menu MenuOfWindow() {
   separator.id = 0xffff;
   res::MenuItem services = Item("~Services", 0x100), go = Item("~Go", 0x101), helpItem = Item("~Help", 0x102);
   services.style = go.style = helpItem.style = MIS_TEXT | MIS_SUBMENU;
-  services.submenu = {Item("~Contents", kCmdContents), Item("~Index", kCmdIndex), Item("~Search", kCmdSearch), separator,
-                      Item("C~lose", kCmdClose)};
+  services.submenu = {Item("~Contents", kCmdContents), Item("~Index", kCmdIndex), Item("~Search", kCmdSearch),
+                      separator, Item("C~lose", kCmdClose)};
   go.submenu = {Item("~Back", kCmdBack), Item("~Forward", kCmdForward)};
   helpItem.submenu = {Item("~Using help", kCmdUsingHelp)};
   return res::Menu{{services, go, helpItem}};
@@ -75,8 +76,8 @@ View* MakeWindow(Instance* in) {
   view->instance = in;
   View* v = view.get();
   // The client finds its view from its first message on.
-  HWND client = WinCreateWindow(frame, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT,
-                                v, nullptr);
+  HWND client =
+      WinCreateWindow(frame, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, v, nullptr);
   if (!client) return WinDestroyWindow(frame), nullptr;
   v->client = client;
   views[client] = std::move(view);
@@ -121,9 +122,15 @@ bool PageFor(View& v, const Place& place, Page* page) {
       *page = PanelPage(*p, place.kind);
       return true;
     }
-    case PageKind::kContents: *page = ContentsPage(lib); return true;
-    case PageKind::kIndex: *page = IndexPage(lib); return true;
-    case PageKind::kSearch: *page = SearchPage(lib, v.query); return true;
+    case PageKind::kContents:
+      *page = ContentsPage(lib);
+      return true;
+    case PageKind::kIndex:
+      *page = IndexPage(lib);
+      return true;
+    case PageKind::kSearch:
+      *page = SearchPage(lib, v.query);
+      return true;
   }
   return false;
 }
@@ -280,13 +287,27 @@ bool Follow(View& v, int link) {
 
 void RunCommand(View& v, USHORT command) {
   switch (command) {
-    case kCmdBack: StepHistory(v, v.back, v.forward); break;
-    case kCmdForward: StepHistory(v, v.forward, v.back); break;
-    case kCmdContents: Navigate(v.instance, Place{PageKind::kContents, 0, 0}); break;
-    case kCmdIndex: Navigate(v.instance, Place{PageKind::kIndex, 0, 0}); break;
-    case kCmdSearch: Navigate(v.instance, Place{PageKind::kSearch, 0, 0}); break;
-    case kCmdUsingHelp: help::ShowUsingHelp(v.instance); break;
-    case kCmdClose: HideWindow(v.instance); break;
+    case kCmdBack:
+      StepHistory(v, v.back, v.forward);
+      break;
+    case kCmdForward:
+      StepHistory(v, v.forward, v.back);
+      break;
+    case kCmdContents:
+      Navigate(v.instance, Place{PageKind::kContents, 0, 0});
+      break;
+    case kCmdIndex:
+      Navigate(v.instance, Place{PageKind::kIndex, 0, 0});
+      break;
+    case kCmdSearch:
+      Navigate(v.instance, Place{PageKind::kSearch, 0, 0});
+      break;
+    case kCmdUsingHelp:
+      help::ShowUsingHelp(v.instance);
+      break;
+    case kCmdClose:
+      HideWindow(v.instance);
+      break;
   }
   WinInvalidateRect(v.client, nullptr, FALSE);
 }
@@ -303,8 +324,10 @@ void RevealLink(View& v, int link) {
   if (!LinkExtent(v.layout, link, &top, &bottom)) return;
   RECTL page = PageRect(v);
   LONG view = page.yTop - page.yBottom - 2 * Margin();
-  if (top < v.place.scroll) ScrollTo(v, top);
-  else if (bottom > v.place.scroll + view) ScrollTo(v, bottom - view);
+  if (top < v.place.scroll)
+    ScrollTo(v, top);
+  else if (bottom > v.place.scroll + view)
+    ScrollTo(v, bottom - view);
 }
 
 bool ShowPanel(Instance* in, uint16_t panel) { return Navigate(in, Place{PageKind::kPanel, panel, 0}); }

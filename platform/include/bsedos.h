@@ -73,7 +73,7 @@ typedef struct _PROCESSORTIMES {
   ULONGLONG idle;   // idle or waiting for I/O
   ULONG state;      // PROCESSOR_...
 } PROCESSORTIMES, *PPROCESSORTIMES;
-#define PROCESSOR_OFFLINE 0     // not counted by the system now (offline, or no such processor)
+#define PROCESSOR_OFFLINE 0  // not counted by the system now (offline, or no such processor)
 #define PROCESSOR_ONLINE 1
 #define PROCESSOR_UNREADABLE 2  // its times could not be read whole
 // Fills `count` entries (processors 0 to count - 1); ERROR_NOT_READY, with
@@ -142,8 +142,7 @@ APIRET DosConnectNPipe(HPIPE hpipe);
 APIRET DosDisConnectNPipe(HPIPE hpipe);
 // Opens the pipe, sends one message, waits at most msec for the answer,
 // closes. ERROR_FILE_NOT_FOUND when no server has the name.
-APIRET DosCallNPipe(PCSZ pszName, PVOID pInbuf, ULONG cbIn, PVOID pOutbuf, ULONG cbOut, PULONG pcbActual,
-                    ULONG msec);
+APIRET DosCallNPipe(PCSZ pszName, PVOID pInbuf, ULONG cbIn, PVOID pOutbuf, ULONG cbOut, PULONG pcbActual, ULONG msec);
 
 // Drives: number 1 is A:. The map has bit 0 for A: up to bit 25 for Z:.
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical);

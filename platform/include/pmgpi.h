@@ -141,8 +141,7 @@ HBITMAP GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER2 pbmpNew, ULONG flOptions, PB
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);  // answers the bitmap it replaces
 BOOL GpiDeleteBitmap(HBITMAP hbm);
 HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG width, LONG height);
-BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack,
-                   ULONG fl);
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack, ULONG fl);
 #define DBM_NORMAL 0x0000
 #define DBM_STRETCH 0x0004
 

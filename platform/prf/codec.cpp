@@ -17,8 +17,14 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool NeedsEscape(unsigned char c) {
   switch (c) {
-    case '%': case '=': case '[': case ']': case ';': return true;
-    default: return c < 0x20 || c == 0x7f;
+    case '%':
+    case '=':
+    case '[':
+    case ']':
+    case ';':
+      return true;
+    default:
+      return c < 0x20 || c == 0x7f;
   }
 }
 

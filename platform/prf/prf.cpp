@@ -102,8 +102,7 @@ void TellUnstored(const std::string& path, const char* why, const std::vector<st
   if (keys.empty()) return;
   std::string names;
   for (const std::string& key : keys) names += (names.empty() ? "\"" : ", \"") + prf::EscapeName(key) + "\"";
-  std::fprintf(stderr, "%s: %s %s; not stored: %s\n", program_invocation_short_name, path.c_str(), why,
-               names.c_str());
+  std::fprintf(stderr, "%s: %s %s; not stored: %s\n", program_invocation_short_name, path.c_str(), why, names.c_str());
 }
 
 // The reason goes to the caller's error information, for the user to read.
@@ -188,8 +187,7 @@ BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) 
 
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG ulDataLength) {
   std::string path;
-  if (!ValidName(pszApp) || !ValidName(pszKey) || (!pData && ulDataLength) || !PathOf(hini, path))
-    return FALSE;
+  if (!ValidName(pszApp) || !ValidName(pszKey) || (!pData && ulDataLength) || !PathOf(hini, path)) return FALSE;
   std::string value(static_cast<const char*>(pData ? pData : ""), ulDataLength);
   return StoreOrKeep(prf::PendingWrite{hini, path, pszApp, pszKey, std::move(value)});
 }

@@ -37,8 +37,8 @@ inline constexpr size_t kMaxProfileBytes = 16 << 20;
 enum class LockWait { IfFree, Block };
 enum class UpdateResult { Done, Failed, Busy };
 using ProfileChange = std::function<std::optional<std::string>(const FileSnapshot&)>;
-UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change,
-                               LockWait wait = LockWait::Block, int* error = nullptr);
+UpdateResult UpdateProfileFile(const std::string& path, const ProfileChange& change, LockWait wait = LockWait::Block,
+                               int* error = nullptr);
 
 // Creates a missing profile holding `text` without taking the lock, so a held
 // lock cannot stop a start: O_EXCL never replaces a file that appeared

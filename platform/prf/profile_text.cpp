@@ -47,16 +47,13 @@ std::string KeyLineText(std::string_view key, std::string_view value) {
   return EscapeName(key) + "=" + EncodeHex(value);
 }
 
-bool IsKey(const Line& line, std::string_view key) {
-  return line.kind == Line::Kind::Key && line.key == key;
-}
+bool IsKey(const Line& line, std::string_view key) { return line.kind == Line::Kind::Key && line.key == key; }
 
 void AddToSection(Section& section, std::string_view key, std::string_view value) {
   auto& lines = section.lines;
-  auto lastFilled = std::find_if(lines.rbegin(), lines.rend(),
-                                 [](const Line& l) { return l.kind != Line::Kind::Blank; });
-  lines.insert(lastFilled.base(), Line{Line::Kind::Key, KeyLineText(key, value),
-                                       std::string(key), std::string(value)});
+  auto lastFilled =
+      std::find_if(lines.rbegin(), lines.rend(), [](const Line& l) { return l.kind != Line::Kind::Blank; });
+  lines.insert(lastFilled.base(), Line{Line::Kind::Key, KeyLineText(key, value), std::string(key), std::string(value)});
 }
 
 }  // namespace
@@ -80,9 +77,7 @@ ProfileText ParseProfile(std::string_view text) {
   return profile;
 }
 
-ProfileText ParseProfileOrNew(std::string_view text) {
-  return ParseProfile(text.empty() ? kNewProfileText : text);
-}
+ProfileText ParseProfileOrNew(std::string_view text) { return ParseProfile(text.empty() ? kNewProfileText : text); }
 
 std::string FormatProfile(const ProfileText& profile) {
   std::string out;

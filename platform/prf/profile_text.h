@@ -24,13 +24,13 @@ inline constexpr std::string_view kNewProfileText = "; lodestat private profile\
 struct Line {
   enum class Kind { Blank, Comment, Key, Unparsed };
   Kind kind;
-  std::string text;   // verbatim, without the line end
-  std::string key;    // Key lines: decoded name and value
+  std::string text;  // verbatim, without the line end
+  std::string key;   // Key lines: decoded name and value
   std::string value;
 };
 
 struct Section {
-  std::optional<std::string> app;  // none before the first header or after a bad one
+  std::optional<std::string> app;     // none before the first header or after a bad one
   std::optional<std::string> header;  // the header line verbatim; none for the first section
   std::vector<Line> lines;
 };

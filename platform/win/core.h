@@ -57,7 +57,7 @@ struct Window {
   bool destroying = false;
   // Top-level windows only.
   std::unique_ptr<gpi::Surface> surface;
-  bool native = false;  // the driver's window exists; made at the first show
+  bool native = false;   // the driver's window exists; made at the first show
   bool exposed = false;  // the native window lost its pels: present it when its paints are done
   std::vector<uint32_t> icon;
   int32_t iconW = 0, iconH = 0;
@@ -86,9 +86,9 @@ Window* Find(HWND hwnd);
 Window* FindOrFail(HWND hwnd);  // sets PMERR_INVALID_HWND when missing
 Window* Desktop();
 bool IsTopLevel(const Window* w);
-Window* TopLevelOf(Window* w);  // null for the desktop, object and parked windows
-bool IsVisible(const Window* w);  // the window and every ancestor up to the desktop
-bool IsEnabledForInput(const Window* w);  // neither it nor an ancestor disabled
+Window* TopLevelOf(Window* w);                 // null for the desktop, object and parked windows
+bool IsVisible(const Window* w);               // the window and every ancestor up to the desktop
+bool IsEnabledForInput(const Window* w);       // neither it nor an ancestor disabled
 bool IsDescendant(HWND child, HWND ancestor);  // child == ancestor counts
 Window* ChildWithId(Window* parent, ULONG id);
 const Class* FindClass(PCSZ name);
@@ -105,7 +105,7 @@ T* DataOf(Window* w) {
 }
 
 // ---- geometry (position.cpp)
-RECTL RectOf(const Window* w);  // in parent coordinates, right/top exclusive
+RECTL RectOf(const Window* w);             // in parent coordinates, right/top exclusive
 POINTL OriginInTopLevel(const Window* w);  // the window's (0, 0) on its top-level surface
 RECTL VisibleRectInTopLevel(const Window* w);
 POINTL ScreenOrigin(const Window* w);  // screen coordinates, y up

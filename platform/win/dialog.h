@@ -20,7 +20,7 @@ struct DialogState {
   HWND owner = 0;
   bool dismissed = false;
   ULONG result = DID_ERROR;
-  bool focusGiven = false;  // the first focus has been given
+  bool focusGiven = false;       // the first focus has been given
   bool visibleTemplate = false;  // WS_VISIBLE: WinLoadDlg shows it already
 };
 // The state of a dialog window; null when hwnd is no dialog.

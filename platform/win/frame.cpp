@@ -58,7 +58,8 @@ void Layout(HWND hwnd) {
     Place(menu, in.xLeft, top - mh, in.xRight - in.xLeft, mh);
     top -= mh;
   }
-  if (Window* client = ChildWithId(w, FID_CLIENT)) Place(client, in.xLeft, in.yBottom, in.xRight - in.xLeft, top - in.yBottom);
+  if (Window* client = ChildWithId(w, FID_CLIENT))
+    Place(client, in.xLeft, in.yBottom, in.xRight - in.xLeft, top - in.yBottom);
 }
 
 void CreateControls(HWND hwnd, const FRAMECDATA* cd, PCSZ title) {
@@ -68,9 +69,12 @@ void CreateControls(HWND hwnd, const FRAMECDATA* cd, PCSZ title) {
   f->hmod = cd ? cd->hmodResources : 0;
   f->idResources = cd ? cd->idResources : 0;
   ULONG fl = f->flags;
-  if (fl & FCF_TITLEBAR) WinCreateWindow(hwnd, WC_TITLEBAR, title, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_TITLEBAR, nullptr, nullptr);
-  if (fl & FCF_SYSMENU) WinCreateWindow(hwnd, WC_SYSMENUBUTTON, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_SYSMENU, nullptr, nullptr);
-  if (fl & FCF_MINMAX) WinCreateWindow(hwnd, WC_MINMAX, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MINMAX, nullptr, nullptr);
+  if (fl & FCF_TITLEBAR)
+    WinCreateWindow(hwnd, WC_TITLEBAR, title, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_TITLEBAR, nullptr, nullptr);
+  if (fl & FCF_SYSMENU)
+    WinCreateWindow(hwnd, WC_SYSMENUBUTTON, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_SYSMENU, nullptr, nullptr);
+  if (fl & FCF_MINMAX)
+    WinCreateWindow(hwnd, WC_MINMAX, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MINMAX, nullptr, nullptr);
   res::Menu menu;
   if ((fl & FCF_MENU) && res::LoadMenu(f->hmod, f->idResources, &menu)) {
     WinCreateWindow(hwnd, WC_MENU, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MENU, &menu, nullptr);
@@ -252,7 +256,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     }
     case kMsgTextChanged:
-      if (Window* title = ChildWithId(Find(hwnd), FID_TITLEBAR)) WinSetWindowText(title->hwnd, Find(hwnd)->text.c_str());
+      if (Window* title = ChildWithId(Find(hwnd), FID_TITLEBAR))
+        WinSetWindowText(title->hwnd, Find(hwnd)->text.c_str());
       return 0;
     case WM_MOUSEMOVE: {
       ULONG e = EdgesAt(Find(hwnd), static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));

@@ -49,13 +49,26 @@ struct KeyRow {
   USHORT ch;
 };
 constexpr KeyRow kKeys[] = {
-    {driver::KeyEnter, VK_NEWLINE, '\r'},   {driver::KeyEscape, VK_ESC, 0x1b}, {driver::KeyTab, VK_TAB, '\t'},
-    {driver::KeyBackspace, VK_BACKSPACE, 8}, {driver::KeyLeft, VK_LEFT, 0},    {driver::KeyRight, VK_RIGHT, 0},
-    {driver::KeyUp, VK_UP, 0},               {driver::KeyDown, VK_DOWN, 0},    {driver::KeyHome, VK_HOME, 0},
-    {driver::KeyEnd, VK_END, 0},             {driver::KeyPageUp, VK_PAGEUP, 0}, {driver::KeyPageDown, VK_PAGEDOWN, 0},
-    {driver::KeySpace, VK_SPACE, ' '},       {driver::KeyDelete, VK_DELETE, 0}, {driver::KeyF1, VK_F1, 0},
-    {driver::KeyF10, VK_F10, 0},             {driver::KeyAlt, VK_ALT, 0},      {driver::KeyShift, VK_SHIFT, 0},
-    {driver::KeyCtrl, VK_CTRL, 0},           {driver::KeyInsert, VK_INSERT, 0},
+    {driver::KeyEnter, VK_NEWLINE, '\r'},
+    {driver::KeyEscape, VK_ESC, 0x1b},
+    {driver::KeyTab, VK_TAB, '\t'},
+    {driver::KeyBackspace, VK_BACKSPACE, 8},
+    {driver::KeyLeft, VK_LEFT, 0},
+    {driver::KeyRight, VK_RIGHT, 0},
+    {driver::KeyUp, VK_UP, 0},
+    {driver::KeyDown, VK_DOWN, 0},
+    {driver::KeyHome, VK_HOME, 0},
+    {driver::KeyEnd, VK_END, 0},
+    {driver::KeyPageUp, VK_PAGEUP, 0},
+    {driver::KeyPageDown, VK_PAGEDOWN, 0},
+    {driver::KeySpace, VK_SPACE, ' '},
+    {driver::KeyDelete, VK_DELETE, 0},
+    {driver::KeyF1, VK_F1, 0},
+    {driver::KeyF10, VK_F10, 0},
+    {driver::KeyAlt, VK_ALT, 0},
+    {driver::KeyShift, VK_SHIFT, 0},
+    {driver::KeyCtrl, VK_CTRL, 0},
+    {driver::KeyInsert, VK_INSERT, 0},
 };
 
 USHORT KcOfMods(uint32_t mods) {
@@ -86,7 +99,8 @@ void MouseEvent(const driver::Event& e) {
   POINTL screen = in.lastScreen;
   Window* target = Find(CaptureWindow());
   // A press on the bar that is released over the pull-down lands there.
-  if (Window* pull = Find(MenuPullDown()); pull && !target && pull != top && Contains(RectOf(pull), screen.x, screen.y)) {
+  if (Window* pull = Find(MenuPullDown());
+      pull && !target && pull != top && Contains(RectOf(pull), screen.x, screen.y)) {
     top = pull;
     origin = ScreenOrigin(top);
   }

@@ -21,8 +21,8 @@
 namespace win {
 namespace {
 
-LONG BarPad() { return Scaled(8); }      // left and right of a bar item's text
-LONG PullPad() { return Scaled(16); }    // left and right of a pull-down item's text
+LONG BarPad() { return Scaled(8); }        // left and right of a bar item's text
+LONG PullPad() { return Scaled(16); }      // left and right of a pull-down item's text
 LONG SeparatorRow() { return Scaled(8); }  // height of a separator row
 
 struct BarData : WindowData {
@@ -108,8 +108,8 @@ void OpenPull(const std::vector<res::MenuItem>& items, LONG x, LONG top, LONG mi
   LONG y = top - cy;
   if (y < 0) y = std::min<LONG>(top + MenuBarHeight(), ScreenHeight() - cy);
   x = std::max<LONG>(0, std::min<LONG>(x, ScreenWidth() - cx));
-  HWND pull = WinCreateWindow(HWND_DESKTOP, kPullDownClass, "", 0, x, std::max<LONG>(y, 0), cx, cy, mm.source,
-                              HWND_TOP, 0, nullptr, nullptr);
+  HWND pull = WinCreateWindow(HWND_DESKTOP, kPullDownClass, "", 0, x, std::max<LONG>(y, 0), cx, cy, mm.source, HWND_TOP,
+                              0, nullptr, nullptr);
   if (!pull) return;
   PullData* d = Pull(pull);
   d->items = items;
@@ -255,7 +255,9 @@ void CheckMark(HPS hps, RECTL r, LONG color) {
   // Drawn on the 96-dpi grid, each pel a square of the scale.
   const LONG s = LinesWidth(1);
   LONG x = r.xLeft + Scaled(4), y = (r.yBottom + r.yTop) / 2;
-  auto pel = [&](LONG gx, LONG gy) { Fill(hps, RECTL{x + gx * s, y + gy * s, x + (gx + 1) * s, y + (gy + 1) * s}, color); };
+  auto pel = [&](LONG gx, LONG gy) {
+    Fill(hps, RECTL{x + gx * s, y + gy * s, x + (gx + 1) * s, y + (gy + 1) * s}, color);
+  };
   for (LONG k = 0; k < 3; ++k)
     for (LONG j = 0; j <= 2; ++j) pel(k, j - k);
   for (LONG k = 0; k < 5; ++k)
@@ -285,7 +287,8 @@ void PaintPull(HWND hwnd) {
   RECTL all{0, 0, w->cx, w->cy};
   Fill(hps, all, CLR_PALEGRAY);
   Bevel(hps, all, true);
-  for (size_t i = 0; i < d->items.size(); ++i) PaintRow(hps, hwnd, d->items[i], static_cast<int>(i), static_cast<int>(i) == d->hot);
+  for (size_t i = 0; i < d->items.size(); ++i)
+    PaintRow(hps, hwnd, d->items[i], static_cast<int>(i), static_cast<int>(i) == d->hot);
   WinEndPaint(hps);
 }
 

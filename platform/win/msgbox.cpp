@@ -402,7 +402,7 @@ extern "C" ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PC
   if (hwndOwner && !Find(hwndOwner)) return SetErrorFor(PMERR_INVALID_HWND), MBID_ERROR;
   if (answerHook) {
     return answerHook(testing::MessageBoxCall{hwndParent, hwndOwner, pszText ? pszText : "",
-                                               pszCaption ? pszCaption : "", idWindow, flStyle});
+                                              pszCaption ? pszCaption : "", idWindow, flStyle});
   }
   CloseMenus();
   BoxSpec spec{flStyle, hwndOwner, pszText ? pszText : "", pszCaption ? pszCaption : ""};

@@ -13,9 +13,9 @@ struct PointerRow {
   driver::Cursor cursor;
 };
 constexpr PointerRow kPointers[] = {
-    {SPTR_ARROW, driver::Cursor::Arrow},      {SPTR_TEXT, driver::Cursor::Text},
-    {SPTR_WAIT, driver::Cursor::Wait},        {SPTR_SIZE, driver::Cursor::Move},
-    {SPTR_MOVE, driver::Cursor::Move},        {SPTR_SIZENWSE, driver::Cursor::SizeNWSE},
+    {SPTR_ARROW, driver::Cursor::Arrow},       {SPTR_TEXT, driver::Cursor::Text},
+    {SPTR_WAIT, driver::Cursor::Wait},         {SPTR_SIZE, driver::Cursor::Move},
+    {SPTR_MOVE, driver::Cursor::Move},         {SPTR_SIZENWSE, driver::Cursor::SizeNWSE},
     {SPTR_SIZENESW, driver::Cursor::SizeNESW}, {SPTR_SIZEWE, driver::Cursor::SizeWE},
     {SPTR_SIZENS, driver::Cursor::SizeNS},
 };

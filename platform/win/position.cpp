@@ -144,8 +144,7 @@ POINTL OriginInTopLevel(const Window* w) {
 RECTL VisibleRectInTopLevel(const Window* w) {
   POINTL o = OriginInTopLevel(w);
   RECTL r{o.x, o.y, o.x + w->cx, o.y + w->cy};
-  for (const Window* a = IsTopLevel(w) ? nullptr : Find(w->parent); a && a->hwnd > HWND_BOTTOM;
-       a = Find(a->parent)) {
+  for (const Window* a = IsTopLevel(w) ? nullptr : Find(w->parent); a && a->hwnd > HWND_BOTTOM; a = Find(a->parent)) {
     POINTL ao = OriginInTopLevel(a);
     r = Intersect(r, RECTL{ao.x, ao.y, ao.x + a->cx, ao.y + a->cy});
     if (IsTopLevel(a)) break;

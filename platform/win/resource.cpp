@@ -221,8 +221,7 @@ bool LoadImage(HMODULE hmod, uint32_t type, uint32_t id, Image* image) {
   uint16_t w, h, hotX, hotY;
   uint8_t bitCount, colours;
   uint32_t palette[format::kMaxColours] = {};
-  if (!(r.U16(&w) && r.U16(&h) && r.U16(&hotX) && r.U16(&hotY) && r.U8(&bitCount) && r.U8(&colours)))
-    return false;
+  if (!(r.U16(&w) && r.U16(&h) && r.U16(&hotX) && r.U16(&hotY) && r.U8(&bitCount) && r.U8(&colours))) return false;
   if (w == 0 || h == 0 || w > format::kMaxImageSide || h > format::kMaxImageSide || bitCount != 4) return false;
   if (!ReadPalette(r, colours, palette)) return false;
   Image loaded;

@@ -55,7 +55,7 @@ namespace {
 
 constexpr ULONG kSpinTimer = 1;
 constexpr ULONG kSettleTimer = 2;
-constexpr ULONG kSettleMs = 1000;  // typing paused this long: the number is no prefix still being typed
+constexpr ULONG kSettleMs = 1000;      // typing paused this long: the number is no prefix still being typed
 constexpr ULONG kFirstRepeatMs = 400;  // from the press to the first repeat
 constexpr ULONG kRepeatMs = 100;
 constexpr uint32_t kFastSpinDoublingMs = 2000;

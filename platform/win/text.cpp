@@ -16,9 +16,9 @@ namespace win {
 namespace {
 
 struct Line {
-  LONG used = 0;         // characters consumed, trailing blanks and line end included
-  std::string shown;     // what is drawn, tildes removed
-  LONG mnemonic = -1;    // index in shown of the underlined character
+  LONG used = 0;       // characters consumed, trailing blanks and line end included
+  std::string shown;   // what is drawn, tildes removed
+  LONG mnemonic = -1;  // index in shown of the underlined character
 };
 
 LONG LineLength(const char* s, LONG n) {

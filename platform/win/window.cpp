@@ -28,12 +28,12 @@ struct BuiltinClass {
   ULONG style;
 };
 const BuiltinClass kBuiltinClasses[] = {
-    {WC_FRAME, FrameProc, CS_FRAME},                     // frame windows, dialogs' frames, boxes
-    {WC_TITLEBAR, TitleBarProc, 0},                      // FID_TITLEBAR
-    {WC_SYSMENUBUTTON, SysMenuProc, 0},                  // FID_SYSMENU
-    {WC_MINMAX, MinMaxProc, 0},                          // FID_MINMAX
-    {WC_MENU, MenuProc, 0},                              // FID_MENU, the menu bar
-    {kPullDownClass, PullDownProc, CS_SAVEBITS},         // pull-down menus, top-level
+    {WC_FRAME, FrameProc, CS_FRAME},                    // frame windows, dialogs' frames, boxes
+    {WC_TITLEBAR, TitleBarProc, 0},                     // FID_TITLEBAR
+    {WC_SYSMENUBUTTON, SysMenuProc, 0},                 // FID_SYSMENU
+    {WC_MINMAX, MinMaxProc, 0},                         // FID_MINMAX
+    {WC_MENU, MenuProc, 0},                             // FID_MENU, the menu bar
+    {kPullDownClass, PullDownProc, CS_SAVEBITS},        // pull-down menus, top-level
     {kMessageBoxClass, MessageBoxProc, CS_SIZEREDRAW},  // client of a message box
 };
 
@@ -279,8 +279,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
   QueueAddLive(hwnd);
   if (IsTopLevel(w)) MakeNative(w);
 
-  CREATESTRUCT cs{pPresParams, pCtlData, id, hwndInsertBehind, w->owner, cy, cx, y, x, flStyle, pszName, pszClass,
-                  hwndParent};
+  CREATESTRUCT cs{pPresParams, pCtlData, id,      hwndInsertBehind, w->owner, cy,        cx,
+                  y,           x,        flStyle, pszName,          pszClass, hwndParent};
   if (Send(w, WM_CREATE, MPFROMP(pCtlData), MPFROMP(&cs))) {
     if (Find(hwnd)) {
       Window* gone = Find(hwnd);

@@ -44,7 +44,9 @@ class ClientTest : public ProgramTest {
     QMSG msg;
     while (WinPeekMsg(anchorBlock, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(anchorBlock, &msg);
   }
-  static MRESULT Mouse(ULONG msg, ULONG x, ULONG y) { return WinSendMsg(clientWindow, msg, MPFROM2SHORT(x, y), MPVOID); }
+  static MRESULT Mouse(ULONG msg, ULONG x, ULONG y) {
+    return WinSendMsg(clientWindow, msg, MPFROM2SHORT(x, y), MPVOID);
+  }
   static void Tick() { WinSendMsg(clientWindow, WM_TIMER, MPFROMSHORT(TIMER_ID), MPVOID); }
   static void Repaint() {
     InvalidateClient();
@@ -61,10 +63,9 @@ TEST_F(ClientTest, PanesSplitAtTheDivider) {
     LONG cpuBottom, diskTop;
     ULONG divider;
   } cases[] = {
-      {43254, true, 66, 65, 66},  // (101 * 43254) >> 16
-      {0, true, 0, 0, 0},         // the CPU pane is the whole client
-      {65536, true, 101, 100, 101},
-      {43254, false, 0, 0, 66},   // no drive shown: the CPU pane takes it all
+      {43254, true, 66, 65, 66},                               // (101 * 43254) >> 16
+      {0, true, 0, 0, 0},                                      // the CPU pane is the whole client
+      {65536, true, 101, 100, 101}, {43254, false, 0, 0, 66},  // no drive shown: the CPU pane takes it all
       {65536, false, 0, 0, 101},
   };
   for (const auto& c : cases) {
@@ -89,8 +90,11 @@ TEST_F(ClientTest, DividerGripIsThreePels) {
   struct {
     ULONG y;
     driver::Cursor cursor;
-  } cases[] = {{66, driver::Cursor::SizeNS}, {69, driver::Cursor::SizeNS}, {63, driver::Cursor::SizeNS},
-               {70, driver::Cursor::Arrow},  {62, driver::Cursor::Arrow}};
+  } cases[] = {{66, driver::Cursor::SizeNS},
+               {69, driver::Cursor::SizeNS},
+               {63, driver::Cursor::SizeNS},
+               {70, driver::Cursor::Arrow},
+               {62, driver::Cursor::Arrow}};
   for (const auto& c : cases) {
     EXPECT_TRUE(LONGFROMMR(Mouse(WM_MOUSEMOVE, 10, c.y)));
     EXPECT_EQ(driver::headless::CurrentCursor(), c.cursor) << c.y;

@@ -177,8 +177,8 @@ TEST_F(HelpProgramTest, MenuCommandsAndF1ShowTheirPanels) {
 TEST_F(HelpProgramTest, EveryPanelTheProgramNamesIsThere) {
   UseBuiltLibrary();
   InitHelp();
-  const ULONG panels[] = {PANEL_GENERAL, PANEL_DISKDISPLAY, PANEL_DISKSETTINGS, PANEL_CPUSETTINGS, PANEL_COLORS,
-                          PANEL_CPUDISPLAY, PANEL_EXIT, PANEL_OTHER_ITEM, PANEL_PRODUCTINFO};
+  const ULONG panels[] = {PANEL_GENERAL,    PANEL_DISKDISPLAY, PANEL_DISKSETTINGS, PANEL_CPUSETTINGS, PANEL_COLORS,
+                          PANEL_CPUDISPLAY, PANEL_EXIT,        PANEL_OTHER_ITEM,   PANEL_PRODUCTINFO};
   for (ULONG panel : panels) {
     DisplayHelpPanel(panel);
     EXPECT_EQ(CurrentOf(helpInstance).panel, panel);

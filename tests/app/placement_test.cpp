@@ -31,7 +31,7 @@ TEST_F(PlacementTest, StoredPlacementsComeUpOnTheScreen) {
   const LONG lowestY = Sys(SV_CYTITLEBAR) + Sys(SV_CYSIZEBORDER);
   struct {
     const char* what;
-    LONG x, y, cx, cy;              // stored
+    LONG x, y, cx, cy;  // stored
     LONG wantX, wantY, wantCx, wantCy;
   } cases[] = {
       {"on the screen", 2, 2, 320, 512, 2, 2, 320, 512},

@@ -85,9 +85,9 @@ TEST_F(LoadSettingsTest, StartUpOptionsChooseWhatIsRead) {
     ULONG calibration, firstSample, index, averageIdle, userLoad, sampleCount;
   } cases[] = {
       {1, 0, 0, 123456, 777, 5, 11, 22, 44},
-      {0, 0, 0, 123456, 0, 0, 11, 22, 44},     // history not restored
-      {1, 1, 0, 0, 777, 5, 11, 22, 44},        // recalibrate at start
-      {1, 0, 1, 123456, 777, 5, 0, 5120, 0},   // averages start afresh
+      {0, 0, 0, 123456, 0, 0, 11, 22, 44},    // history not restored
+      {1, 1, 0, 0, 777, 5, 11, 22, 44},       // recalibrate at start
+      {1, 0, 1, 123456, 777, 5, 0, 5120, 0},  // averages start afresh
   };
   for (const auto& c : cases) {
     std::filesystem::remove(dir / "lodestat.ini");

@@ -92,7 +92,9 @@ TEST_F(Graph, PercentageLines) {
     WhiteCanvas ps(30, 130);
     Append(0);
     DrawCpuGraph(ps.hps, 0, 20, 30, 120, FALSE);
-    for (LONG x : {0, 29}) EXPECT_EQ(Rows(ps, x, 20, 120, kLine), c.rows) << c.flags[0] << c.flags[1] << c.flags[2] << c.flags[3] << c.flags[4];
+    for (LONG x : {0, 29})
+      EXPECT_EQ(Rows(ps, x, 20, 120, kLine), c.rows)
+          << c.flags[0] << c.flags[1] << c.flags[2] << c.flags[3] << c.flags[4];
   }
 }
 

@@ -63,9 +63,8 @@ TEST_F(Tick, LoadFormulaStaysInRange) {
   struct {
     ULONG calibration, idleSum, sample;
   } cases[] = {
-      {80000, 0, 65536},     {80000, 80000, 0},      {80000, 40000, 32768},
-      {80000, 60000, 16384}, {80000, 80001, 0},      {80000, 0xFFFFFFFFu, 0},
-      {1, 0, 65536},         {0xFFFFFFFFu, 1, 65535},
+      {80000, 0, 65536}, {80000, 80000, 0},       {80000, 40000, 32768}, {80000, 60000, 16384},
+      {80000, 80001, 0}, {80000, 0xFFFFFFFFu, 0}, {1, 0, 65536},         {0xFFFFFFFFu, 1, 65535},
   };
   for (const auto& c : cases) {
     calibration.store(c.calibration);

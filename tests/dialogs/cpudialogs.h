@@ -58,7 +58,7 @@ class CpuDialogTest : public ProgramTest {
   // '\t' Tab, '\n' Enter, any other character itself.
   static void TypeKeys(const std::string& keys) {
     for (char c : keys) {
-      uint32_t key = c == '\b' ? uint32_t(driver::KeyBackspace)
+      uint32_t key = c == '\b'   ? uint32_t(driver::KeyBackspace)
                      : c == '\t' ? uint32_t(driver::KeyTab)
                      : c == '\n' ? uint32_t(driver::KeyEnter)
                                  : uint32_t(static_cast<unsigned char>(c));

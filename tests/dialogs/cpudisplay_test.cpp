@@ -19,7 +19,8 @@ class CpuDisplay : public CpuDialogTest {
   static void Open(std::function<void(HWND)> steps, USHORT closeWith) { RunDialog(IDM_CPUDISPLAY, steps, closeWith); }
   static bool Same(const CPUDISPLAYOPTIONS& a, const CPUDISPLAYOPTIONS& b) { return std::memcmp(&a, &b, 36) == 0; }
   static std::string Shown(HWND dlg) {
-    std::string s = std::to_string(SpinValue(dlg, PDISP_INTERVAL)) + " " + std::to_string(SpinValue(dlg, PDISP_USERLOAD));
+    std::string s =
+        std::to_string(SpinValue(dlg, PDISP_INTERVAL)) + " " + std::to_string(SpinValue(dlg, PDISP_USERLOAD));
     s += " scale " + std::to_string((SHORT)Ask(dlg, PDISP_PERCENT, BM_QUERYCHECKINDEX)) + " marks ";
     for (USHORT id : kMarkers) s += std::to_string(Ask(dlg, id, BM_QUERYCHECK));
     return s + " title " + std::to_string(Ask(dlg, PDISP_TITLEBAR, BM_QUERYCHECK));
@@ -146,12 +147,11 @@ TEST_F(CpuDisplay, UserLoadFromOneToOneHundredPercentRescalesThePane) {
     int linePels;
     size_t alarms;
   } cases[] = {
-      {"1", 1, 640, 20, 0},       // 103 units: dense, lines at every tenth, two pels each
-      {"100", 100, 65536, 0, 0},  // one unit is the maximum load
-      {"0", 1, 640, 20, 1},       // outside the limits: the nearest, with the alarm
-      {"101", 100, 65536, 0, 1},
-      {"50", 50, 32768, 1, 0},    // two units
-      {"8", 8, 5120, 12, 0},      // back to the default: 13 units
+      {"1", 1, 640, 20, 0},                                // 103 units: dense, lines at every tenth, two pels each
+      {"100", 100, 65536, 0, 0},                           // one unit is the maximum load
+      {"0", 1, 640, 20, 1},                                // outside the limits: the nearest, with the alarm
+      {"101", 100, 65536, 0, 1}, {"50", 50, 32768, 1, 0},  // two units
+      {"8", 8, 5120, 12, 0},                               // back to the default: 13 units
   };
   CpuDisplayOptions = kDefaults;
   userLoadUnit = 5120;
@@ -250,7 +250,11 @@ TEST_F(CpuDisplay, CancelLeavesAFrameAloneWhoseFlagItDidNotChange) {
     CpuDisplayOptions = kDefaults;
     if (c.flagAtOpen == 0) WinSendMsg(clientWindow, WM_BUTTON1DBLCLK, MPFROM2SHORT(10, 390), MPVOID);
     ASSERT_EQ(CpuDisplayOptions.showTitleBar, c.flagAtOpen);
-    Open([&](HWND dlg) { if (c.clickBox) Send(dlg, PDISP_TITLEBAR, BM_CLICK); }, PDISP_CANCEL);
+    Open(
+        [&](HWND dlg) {
+          if (c.clickBox) Send(dlg, PDISP_TITLEBAR, BM_CLICK);
+        },
+        PDISP_CANCEL);
     EXPECT_EQ(CpuDisplayOptions.showTitleBar, c.flagAfter);
     EXPECT_EQ(FrameControlsShown(), c.shownAfter);
     ShowFrameControls(TRUE);

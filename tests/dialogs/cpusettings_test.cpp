@@ -38,9 +38,7 @@ class CpuSettings : public CpuDialogTest {
     });
     recalibrateRequest = 0;
   }
-  static void Open(std::function<void(HWND)> steps, USHORT closeWith) {
-    RunDialog(IDM_CPUSETTINGS, steps, closeWith);
-  }
+  static void Open(std::function<void(HWND)> steps, USHORT closeWith) { RunDialog(IDM_CPUSETTINGS, steps, closeWith); }
   static std::string Checks(HWND dlg) {
     std::string s;
     for (ULONG id : {PSET_RESTORE, PSET_RECAL_STARTUP, PSET_RESET_STARTUP, PSET_RECAL_NOW, PSET_RESET_NOW})
@@ -162,7 +160,8 @@ TEST_F(CpuSettings, ActionBoxesAskOrTellThenUncheckThemselves) {
     EXPECT_EQ(checksAfter, "10000");
     EXPECT_EQ(recalibrateRequest.load(), c.requestAfter);
     if (c.reset) {
-      EXPECT_EQ(box.averageIdle + box.averageSum + box.sampleCount + box.peakLoad, 0u) << "all four zero before the notice";
+      EXPECT_EQ(box.averageIdle + box.averageSum + box.sampleCount + box.peakLoad, 0u)
+          << "all four zero before the notice";
     } else {
       EXPECT_EQ(box.averageIdle, 1000u) << "the question comes before anything is done";
       EXPECT_EQ(box.request, 0u);

@@ -23,8 +23,8 @@ class DialogTest : public ProgramTest {
     ProgramTest::SetUp();
     ticks.clear();
     ASSERT_TRUE(WinRegisterClass(anchorBlock, "StandInClient", StandInClient, 0, 0));
-    clientWindow = WinCreateWindow(HWND_DESKTOP, "StandInClient", "", WS_VISIBLE, 0, 0, 200, 100, NULLHANDLE,
-                                   HWND_TOP, 1, nullptr, nullptr);
+    clientWindow = WinCreateWindow(HWND_DESKTOP, "StandInClient", "", WS_VISIBLE, 0, 0, 200, 100, NULLHANDLE, HWND_TOP,
+                                   1, nullptr, nullptr);
     ASSERT_NE(clientWindow, NULLHANDLE);
     profileHandle = PrfOpenProfile(anchorBlock, "test.ini");
     ASSERT_NE(profileHandle, NULLHANDLE);

@@ -135,10 +135,9 @@ TEST_F(DiskDisplay, SpunPercentsBecomeLoadUnits) {
     LONG percent;
     ULONG level;  // ((percent * 512) / 100) << 7
   } cases[] = {
-      {DDISP_WARNING, 0, 0},     {DDISP_WARNING, 1, 640},     {DDISP_WARNING, 66, 43136},
-      {DDISP_WARNING, 95, 62208}, {DDISP_WARNING, 100, 65536}, {DDISP_FULL, 0, 0},
-      {DDISP_FULL, 1, 640},       {DDISP_FULL, 66, 43136},     {DDISP_FULL, 95, 62208},
-      {DDISP_FULL, 100, 65536},
+      {DDISP_WARNING, 0, 0},       {DDISP_WARNING, 1, 640},  {DDISP_WARNING, 66, 43136}, {DDISP_WARNING, 95, 62208},
+      {DDISP_WARNING, 100, 65536}, {DDISP_FULL, 0, 0},       {DDISP_FULL, 1, 640},       {DDISP_FULL, 66, 43136},
+      {DDISP_FULL, 95, 62208},     {DDISP_FULL, 100, 65536},
   };
   for (const auto& c : cases) {
     DiskDisplayOptions = kDefaults;
@@ -247,7 +246,8 @@ TEST_F(DiskDisplay, SaveWritesTheRecordAndOnlyTheTitleBarWordOfTheStoredCpuRecor
     PrfCloseProfile(profileHandle);
     std::filesystem::remove("test.ini");
     profileHandle = PrfOpenProfile(anchorBlock, "test.ini");
-    if (c.storedSize) PrfWriteProfileData(profileHandle, PROFILE_APP, "cpu display options", (PVOID)&stored, c.storedSize);
+    if (c.storedSize)
+      PrfWriteProfileData(profileHandle, PROFILE_APP, "cpu display options", (PVOID)&stored, c.storedSize);
     DiskDisplayOptions = kDefaults;
     CpuDisplayOptions = {77, {1, 1, 1, 1, 1}, 1, 0, 1};  // as the Processor Display dialog's Ok left it
     ULONG result = Run(

@@ -18,11 +18,16 @@ struct FieldInfo {
 
 FieldInfo InfoOf(Field f) {
   switch (f) {
-    case Field::kDiskInterval: return {IDM_DISKDISPLAY, DDISP_INTERVAL, DDISP_SAVE};
-    case Field::kWarning: return {IDM_DISKDISPLAY, DDISP_WARNING, DDISP_SAVE};
-    case Field::kFull: return {IDM_DISKDISPLAY, DDISP_FULL, DDISP_SAVE};
-    case Field::kCpuInterval: return {IDM_CPUDISPLAY, PDISP_INTERVAL, PDISP_SAVE};
-    case Field::kUserLoad: return {IDM_CPUDISPLAY, PDISP_USERLOAD, PDISP_SAVE};
+    case Field::kDiskInterval:
+      return {IDM_DISKDISPLAY, DDISP_INTERVAL, DDISP_SAVE};
+    case Field::kWarning:
+      return {IDM_DISKDISPLAY, DDISP_WARNING, DDISP_SAVE};
+    case Field::kFull:
+      return {IDM_DISKDISPLAY, DDISP_FULL, DDISP_SAVE};
+    case Field::kCpuInterval:
+      return {IDM_CPUDISPLAY, PDISP_INTERVAL, PDISP_SAVE};
+    case Field::kUserLoad:
+      return {IDM_CPUDISPLAY, PDISP_USERLOAD, PDISP_SAVE};
   }
   return {};
 }
@@ -30,11 +35,16 @@ FieldInfo InfoOf(Field f) {
 // The field's value in the record, as the dialog shows it.
 ULONG InRecord(Field f) {
   switch (f) {
-    case Field::kDiskInterval: return DiskDisplayOptions.diskCheckSeconds;
-    case Field::kWarning: return DiskDisplayOptions.warningLevel;
-    case Field::kFull: return DiskDisplayOptions.fullLevel;
-    case Field::kCpuInterval: return CpuDisplayOptions.cpuUpdateSeconds;
-    case Field::kUserLoad: return userLoadUnit;
+    case Field::kDiskInterval:
+      return DiskDisplayOptions.diskCheckSeconds;
+    case Field::kWarning:
+      return DiskDisplayOptions.warningLevel;
+    case Field::kFull:
+      return DiskDisplayOptions.fullLevel;
+    case Field::kCpuInterval:
+      return CpuDisplayOptions.cpuUpdateSeconds;
+    case Field::kUserLoad:
+      return userLoadUnit;
   }
   return 0;
 }
@@ -48,11 +58,16 @@ ULONG InProfile(Field f) {
   size = sizeof cpu;
   PrfQueryProfileData(profileHandle, PROFILE_APP, "cpu display options", &cpu, &size);
   switch (f) {
-    case Field::kDiskInterval: return disk.diskCheckSeconds;
-    case Field::kWarning: return disk.warningLevel;
-    case Field::kFull: return disk.fullLevel;
-    case Field::kCpuInterval: return cpu.cpuUpdateSeconds;
-    case Field::kUserLoad: return userLoadUnit;
+    case Field::kDiskInterval:
+      return disk.diskCheckSeconds;
+    case Field::kWarning:
+      return disk.warningLevel;
+    case Field::kFull:
+      return disk.fullLevel;
+    case Field::kCpuInterval:
+      return cpu.cpuUpdateSeconds;
+    case Field::kUserLoad:
+      return userLoadUnit;
   }
   return 0;
 }
@@ -62,11 +77,11 @@ class TypedValues : public CpuDialogTest {};
 struct TypedRow {
   const char* name;
   Field field;
-  ULONG start;         // in the record when the dialog opens
-  const char* typed;   // once the field has the focus; then a second passes
-  ULONG afterPause;    // in the record before the user leaves the field
-  const char* leave;   // the key that leaves the field: "\n" saves, "\t" goes on
-  ULONG stored;        // in the record and, after Enter, in the profile
+  ULONG start;        // in the record when the dialog opens
+  const char* typed;  // once the field has the focus; then a second passes
+  ULONG afterPause;   // in the record before the user leaves the field
+  const char* leave;  // the key that leaves the field: "\n" saves, "\t" goes on
+  ULONG stored;       // in the record and, after Enter, in the profile
   size_t alarms;
 };
 
@@ -181,11 +196,21 @@ TEST_F(TypedValues, EverySpinFieldStopsAtItsLimitsByArrowsAndByTyping) {
     userLoadUnit = unit(5);
     const ULONG v = row.percentOrSeconds;
     switch (row.field) {
-      case Field::kDiskInterval: DiskDisplayOptions.diskCheckSeconds = v; break;
-      case Field::kWarning: DiskDisplayOptions.warningLevel = v == 0 ? 0 : unit(v); break;
-      case Field::kFull: DiskDisplayOptions.fullLevel = unit(v); break;
-      case Field::kCpuInterval: CpuDisplayOptions.cpuUpdateSeconds = v; break;
-      case Field::kUserLoad: userLoadUnit = unit(v); break;
+      case Field::kDiskInterval:
+        DiskDisplayOptions.diskCheckSeconds = v;
+        break;
+      case Field::kWarning:
+        DiskDisplayOptions.warningLevel = v == 0 ? 0 : unit(v);
+        break;
+      case Field::kFull:
+        DiskDisplayOptions.fullLevel = unit(v);
+        break;
+      case Field::kCpuInterval:
+        CpuDisplayOptions.cpuUpdateSeconds = v;
+        break;
+      case Field::kUserLoad:
+        userLoadUnit = unit(v);
+        break;
     }
     FieldInfo info = InfoOf(row.field);
     RunDialog(

@@ -58,11 +58,10 @@ TEST_F(DiskBars, WorkedFigureVertical) {
   struct {
     LONG x, y, color;
   } pels[] = {
-      {0, 0, kBackground},   {24, 0, kBackground}, {25, 0, kWarning},   {204, 0, kWarning},
-      {205, 0, CLR_WHITE},   {30, 75, kWarning},   {30, 76, kBackground}, {200, 76, kBackground},
-      {200, 101, kBackground}, {201, 101, CLR_WHITE},
-      {0, 50, kDivider},     {200, 50, kDivider},  {30, 50, kDivider},  {30, 51, kWarning},
-      {30, 49, kWarning},
+      {0, 0, kBackground},     {24, 0, kBackground},  {25, 0, kWarning},     {204, 0, kWarning},
+      {205, 0, CLR_WHITE},     {30, 75, kWarning},    {30, 76, kBackground}, {200, 76, kBackground},
+      {200, 101, kBackground}, {201, 101, CLR_WHITE}, {0, 50, kDivider},     {200, 50, kDivider},
+      {30, 50, kDivider},      {30, 51, kWarning},    {30, 49, kWarning},
   };
   for (const auto& p : pels) EXPECT_EQ(ps.Pel(p.x, p.y), p.color) << p.x << "," << p.y;
 }
@@ -77,9 +76,9 @@ TEST_F(DiskBars, WorkedFigureHorizontal) {
   struct {
     LONG x, y, color;
   } pels[] = {
-      {0, 200, kBackground}, {0, 176, kBackground}, {0, 175, kWarning},    {75, 175, kWarning},
-      {76, 175, kBackground}, {75, 0, kWarning},    {76, 0, kBackground}, {50, 190, kDivider},
-      {50, 0, kDivider},     {49, 190, kBackground}, {49, 170, kWarning},
+      {0, 200, kBackground},  {0, 176, kBackground},  {0, 175, kWarning},   {75, 175, kWarning},
+      {76, 175, kBackground}, {75, 0, kWarning},      {76, 0, kBackground}, {50, 190, kDivider},
+      {50, 0, kDivider},      {49, 190, kBackground}, {49, 170, kWarning},
   };
   for (const auto& p : pels) EXPECT_EQ(ps.Pel(p.x, p.y), p.color) << p.x << "," << p.y;
 }
@@ -92,8 +91,8 @@ TEST_F(DiskBars, ColourByLevel) {
     ULONG fraction, ok;
     LONG color;
   } cases[] = {
-      {0, 1, kUsage},      {43008, 1, kUsage}, {43009, 1, kWarning}, {61952, 1, kWarning},
-      {61953, 1, kFull},   {65536, 1, kFull},  {65536, 0, kDivider}, {100, 0, kDivider},
+      {0, 1, kUsage},    {43008, 1, kUsage}, {43009, 1, kWarning}, {61952, 1, kWarning},
+      {61953, 1, kFull}, {65536, 1, kFull},  {65536, 0, kDivider}, {100, 0, kDivider},
   };
   for (const Case& c : cases) {
     ResetDisks();
@@ -148,10 +147,10 @@ TEST_F(DiskBars, LengthsBySizeDrawOutlinesAndPerBarMarkers) {
   struct {
     LONG x, y, color;
   } pels[] = {
-      {12, 60, kDivider},   {101, 60, kDivider},   {20, 100, kDivider},   {20, 99, kBackground},
-      {13, 60, kBackground}, {20, 25, kDivider},   {20, 26, kBackground}, {106, 25, kBackground},
-      {120, 50, kDivider},  {120, 51, kBackground}, {120, 12, kDivider},  {120, 13, kBackground},
-      {201, 30, kDivider},  {20, 0, kDivider},
+      {12, 60, kDivider},    {101, 60, kDivider},    {20, 100, kDivider},   {20, 99, kBackground},
+      {13, 60, kBackground}, {20, 25, kDivider},     {20, 26, kBackground}, {106, 25, kBackground},
+      {120, 50, kDivider},   {120, 51, kBackground}, {120, 12, kDivider},   {120, 13, kBackground},
+      {201, 30, kDivider},   {20, 0, kDivider},
   };
   for (const auto& p : pels) EXPECT_EQ(ps.Pel(p.x, p.y), p.color) << p.x << "," << p.y;
 }
@@ -169,10 +168,9 @@ TEST_F(DiskBars, HorizontalOutlinesAndMarkersBySize) {
   struct {
     LONG x, y, color;
   } pels[] = {
-      {199, 94, kDivider}, {199, 93, kFull},       {199, 95, kBackground}, {100, 70, kDivider},
-      {101, 70, kFull},    {50, 20, kDivider},     {51, 20, kBackground},  {100, 20, kDivider},
-      {101, 20, kBackground}, {70, 0, kDivider},   {70, 1, kBackground},   {100, 47, kBackground},
-      {50, 47, kBackground},
+      {199, 94, kDivider},  {199, 93, kFull},       {199, 95, kBackground}, {100, 70, kDivider},    {101, 70, kFull},
+      {50, 20, kDivider},   {51, 20, kBackground},  {100, 20, kDivider},    {101, 20, kBackground}, {70, 0, kDivider},
+      {70, 1, kBackground}, {100, 47, kBackground}, {50, 47, kBackground},
   };
   for (const auto& p : pels) EXPECT_EQ(ps.Pel(p.x, p.y), p.color) << p.x << "," << p.y;
 }

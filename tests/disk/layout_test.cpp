@@ -37,8 +37,8 @@ TEST_F(Layout, EvenSlotsNarrowerThanTwoPelsGiveOverlappingBars) {
   struct Case {
     ULONG cross, drives, pitch, width, margin;
   } cases[] = {
-      {5, 7, 1, 2, 0},    // fewer pels than drives: slot forced to 1
-      {14, 7, 2, 1, 0},   // slot 2: 2 * 921 >> 10
+      {5, 7, 1, 2, 0},   // fewer pels than drives: slot forced to 1
+      {14, 7, 2, 1, 0},  // slot 2: 2 * 921 >> 10
       {700, 7, 100, 89, 12},
   };
   for (const Case& c : cases) {
@@ -120,8 +120,8 @@ TEST_F(Layout, NarrowBarsStaggerTheirLetters) {
     char letter;
     ULONG width, shown, offset;
   } expect[] = {
-      {'C', 10, 1, 0}, {'D', 10, 1, 24}, {'E', 13, 1, 48}, {'F', 10, 1, 48},
-      {'G', 10, 0, 72}, {'H', 10, 1, 0}, {'I', 50, 1, 24},
+      {'C', 10, 1, 0},  {'D', 10, 1, 24}, {'E', 13, 1, 48}, {'F', 10, 1, 48},
+      {'G', 10, 0, 72}, {'H', 10, 1, 0},  {'I', 50, 1, 24},
   };
   for (const Expect& e : expect) {
     SCOPED_TRACE(e.letter);

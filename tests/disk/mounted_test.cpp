@@ -221,8 +221,8 @@ double PercentFree(const std::string& text) {
 bool privateMounts = false;
 struct PrivateMounts : ::testing::Environment {
   void SetUp() override {
-    privateMounts = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    privateMounts =
+        geteuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
   }
 };
 const ::testing::Environment* const privateMountsEnvironment = ::testing::AddGlobalTestEnvironment(new PrivateMounts);
@@ -335,10 +335,12 @@ TEST_F(LoopMounted, BarAndReportAgreeWithDf) {
     EXPECT_NEAR(free, 100.0 * df.avail / double(df.used + df.avail), 0.0051) << report;
     EXPECT_GE(free, 100 - df.pcent - 0.005) << report;  // df rounds Use% up
     EXPECT_LT(free, 100 - df.pcent + 1.005) << report;
-    std::printf("-m %2d, %2zu MiB: df used %llu avail %llu Use%% %d; bar filled to %ld of 1000 pels (df: %.1f); report size %llu, free %llu, %.2f%% free\n",
-                c.reserve, c.fillMiB, (unsigned long long)df.used, (unsigned long long)df.avail, df.pcent, long(top), expected,
-                (unsigned long long)NumberAfter(report, "Disk size (bytes): "),
-                (unsigned long long)NumberAfter(report, "Free space (bytes): "), free);
+    std::printf(
+        "-m %2d, %2zu MiB: df used %llu avail %llu Use%% %d; bar filled to %ld of 1000 pels (df: %.1f); report size "
+        "%llu, free %llu, %.2f%% free\n",
+        c.reserve, c.fillMiB, (unsigned long long)df.used, (unsigned long long)df.avail, df.pcent, long(top), expected,
+        (unsigned long long)NumberAfter(report, "Disk size (bytes): "),
+        (unsigned long long)NumberAfter(report, "Free space (bytes): "), free);
   }
 }
 

@@ -96,11 +96,11 @@ TEST_F(Poll, FillAndSizeFromTheAllocation) {
     ULONG fraction;
     ULONGLONG kib;
   } cases[] = {
-      {{0, 8, 1000, 1000, 512}, 0, 4000},          // all free
-      {{0, 8, 1000, 0, 512}, 65536, 4000},         // none free
-      {{0, 1, 1000, 1, 512}, 65470, 500},          // 65536 - 65.536, truncated
-      {{0, 1, 1000, 500, 64}, 32768, 125},         // 64-byte units count as 128
-      {{0, 1, 1000, 1500, 512}, 0, 500},           // more free than there is: empty
+      {{0, 8, 1000, 1000, 512}, 0, 4000},                        // all free
+      {{0, 8, 1000, 0, 512}, 65536, 4000},                       // none free
+      {{0, 1, 1000, 1, 512}, 65470, 500},                        // 65536 - 65.536, truncated
+      {{0, 1, 1000, 500, 64}, 32768, 125},                       // 64-byte units count as 128
+      {{0, 1, 1000, 1500, 512}, 0, 500},                         // more free than there is: empty
       {{0, 1, 0xffffffffu, 0, 4096}, 65536, 0xffffffffull * 4},  // 16 TiB
       {{0, 64, 0xffffffffu, 0x7fffffffu, 4096}, 32768, 0xffffffffull * 256},
   };

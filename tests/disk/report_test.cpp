@@ -111,11 +111,19 @@ TEST_F(Report, EachFailingQuery) {
     std::vector<std::string> calls;
   } cases[] = {
       {ERROR_NOT_READY, 0, 0, "Drive letter: D:\n\nDisk not available\n\n", {"error 2", "volser D", "error 1"}},
-      {0, ERROR_INVALID_DRIVE, 0, head + "\n\nDisk file system information not available (15)" + kSizes,
+      {0,
+       ERROR_INVALID_DRIVE,
+       0,
+       head + "\n\nDisk file system information not available (15)" + kSizes,
        {"error 2", "volser D", "attach D 508", "alloc D", "error 1"}},
-      {0, 0, ERROR_NOT_READY, head + "\n\nThis is a local drive\n\nDisk size information not available\n\n",
+      {0,
+       0,
+       ERROR_NOT_READY,
+       head + "\n\nThis is a local drive\n\nDisk size information not available\n\n",
        {"error 2", "volser D", "attach D 508", "alloc D", "error 1"}},
-      {0, 1234567, ERROR_GEN_FAILURE,
+      {0,
+       1234567,
+       ERROR_GEN_FAILURE,
        head + "\n\nDisk file system information not available (1234567)\n\nDisk size information not available\n\n",
        {"error 2", "volser D", "attach D 508", "alloc D", "error 1"}},
   };
@@ -240,8 +248,8 @@ TEST_F(StatusBox, RetryQueriesAgainAndCancelCloses) {
                                          "\n\nThis is a local drive") +
                                  kSizes);
   // Pop-ups are on again before each box is shown.
-  const std::vector<std::string> calls = {"error 2", "volser D", "error 1", "box", "error 2", "volser D",
-                                          "attach D 508", "alloc D", "error 1", "box"};
+  const std::vector<std::string> calls = {"error 2",  "volser D",     "error 1", "box",     "error 2",
+                                          "volser D", "attach D 508", "alloc D", "error 1", "box"};
   EXPECT_EQ(Calls(), calls);
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 using dos::testing::MountFixture;
 
-const char* const kRootOnly = "22 28 0:21 / /proc rw - proc proc rw\n"
-                              "28 1 254:1 / / rw,relatime - ext4 /dev/vda1 rw\n";
+const char* const kRootOnly =
+    "22 28 0:21 / /proc rw - proc proc rw\n"
+    "28 1 254:1 / / rw,relatime - ext4 /dev/vda1 rw\n";
 
 // Root, /boot and its EFI part, /home, a share, a medium whose mount point
 // has a blank, and what must not get a letter: tmpfs, a snap image, a bind
@@ -57,7 +58,8 @@ TEST_F(DriveMap, FromMountTables) {
     many += line;
   }
   std::vector<std::string> manyLetters = {"C=/"};
-  for (int i = 0; i < 23; ++i) manyLetters.push_back(std::string(1, char('D' + i)) + "=/mnt/d" + (i < 10 ? "0" : "") + std::to_string(i));
+  for (int i = 0; i < 23; ++i)
+    manyLetters.push_back(std::string(1, char('D' + i)) + "=/mnt/d" + (i < 10 ? "0" : "") + std::to_string(i));
 
   struct Case {
     const char* what;
@@ -65,7 +67,8 @@ TEST_F(DriveMap, FromMountTables) {
     std::vector<std::string> letters;
   } cases[] = {
       {"root only", {kRootOnly, {}, {}}, {"C=/"}},
-      {"desktop", {kDesktop, {}, {"/srv/file.txt"}},
+      {"desktop",
+       {kDesktop, {}, {"/srv/file.txt"}},
        {"C=/", "D=/boot", "E=/boot/efi", "F=/home", "G=/media/My Disk", "H=/mnt/nfs"}},
       {"container root on overlay",
        {"60 50 0:55 / / rw - overlay overlay rw,lowerdir=/l\n"

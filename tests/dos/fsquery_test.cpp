@@ -172,7 +172,8 @@ TEST_F(FsQuery, AttachmentTellsLocalOrRemoteAndTheSource) {
   }
   ULONG cb = 8 + 3 + 5 + 15 - 1;  // one byte short for E:
   alignas(4) BYTE small[64];
-  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosQueryFSAttach("", kNfs, FSAIL_DRVNUMBER, reinterpret_cast<PFSQBUFFER2>(small), &cb));
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW,
+            DosQueryFSAttach("", kNfs, FSAIL_DRVNUMBER, reinterpret_cast<PFSQBUFFER2>(small), &cb));
   EXPECT_EQ(ERROR_INVALID_LEVEL, DosQueryFSAttach("", kNfs, 9, reinterpret_cast<PFSQBUFFER2>(small), &cb));
 }
 
@@ -223,7 +224,8 @@ TEST_F(FsQuery, HangingQueryTimesOutThenFailsFastUntilItEnds) {
   Alloc(kBoot, ERROR_NOT_READY);
   FSINFO info;
   EXPECT_EQ(ERROR_NOT_READY, DosQueryFSInfo(kBoot, FSIL_VOLSER, &info, sizeof info));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100)) << "fails at once, not after the limit";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100))
+      << "fails at once, not after the limit";
   EXPECT_EQ(probes + 1, dos::testing::ProbeCount(kBoot)) << "queries of a stuck drive must not wait again";
   EXPECT_EQ(50u, Alloc(kRoot).cUnitAvail) << "other drives answer meanwhile";
   const pid_t second = dos::testing::ServingHelper();

@@ -69,7 +69,8 @@ TEST_F(NamedPipe, RequestAndAnswer) {
   ASSERT_EQ(Create("\\PIPE\\ASK", &server), (APIRET)NO_ERROR);
   EXPECT_EQ(DosConnectNPipe(server), (APIRET)ERROR_PIPE_NOT_CONNECTED);
   ULONG request = 0x1234, answer = 0, got = 0;
-  std::thread client([&] { EXPECT_EQ(DosCallNPipe("\\PIPE\\ASK", &request, 4, &answer, 4, &got, 5000), (APIRET)NO_ERROR); });
+  std::thread client(
+      [&] { EXPECT_EQ(DosCallNPipe("\\PIPE\\ASK", &request, 4, &answer, 4, &got, 5000), (APIRET)NO_ERROR); });
   APIRET connected;
   for (int i = 0; i < 5000 && (connected = DosConnectNPipe(server)) != NO_ERROR; i++) DosSleep(1);
   ASSERT_EQ(connected, (APIRET)NO_ERROR);

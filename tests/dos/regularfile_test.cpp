@@ -38,10 +38,8 @@ TEST_F(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
     bool opens;
     int error;
   } cases[] = {
-      {(dir / "plain").string(), true, 0},
-      {(dir / "fifo").string(), false, EINVAL},
-      {(dir / "folder").string(), false, EINVAL},
-      {"/dev/null", false, EINVAL},
+      {(dir / "plain").string(), true, 0},         {(dir / "fifo").string(), false, EINVAL},
+      {(dir / "folder").string(), false, EINVAL},  {"/dev/null", false, EINVAL},
       {(dir / "missing").string(), false, ENOENT},
   };
   for (const Case& c : cases) {

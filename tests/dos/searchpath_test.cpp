@@ -52,7 +52,7 @@ TEST_F(SearchPath, Table) {
       {kProfileSearch, "missing.ini", ERROR_FILE_NOT_FOUND, ""},
       {kProfileSearch, "dir.ini", ERROR_FILE_NOT_FOUND, ""},
       {SEARCH_ENVIRONMENT, "../secret.ini", ERROR_FILE_NOT_FOUND, ""},  // one/.. holds it: not looked at
-      {kProfileSearch, "../secret.ini", NO_ERROR, In("secret.ini")},  // as given, from the cwd
+      {kProfileSearch, "../secret.ini", NO_ERROR, In("secret.ini")},    // as given, from the cwd
   };
   for (const Case& c : cases) {
     char buffer[512] = "untouched";
@@ -64,19 +64,23 @@ TEST_F(SearchPath, Table) {
 TEST_F(SearchPath, RelativeListEntriesAnswerAbsolutePaths) {
   setenv("LODESTAT_TEST_PATH", ";;../two", 1);
   char buffer[512];
-  ASSERT_EQ(NO_ERROR, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "only-two.ini", (PBYTE)buffer, sizeof buffer));
+  ASSERT_EQ(NO_ERROR,
+            DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "only-two.ini", (PBYTE)buffer, sizeof buffer));
   EXPECT_EQ(In("two/only-two.ini"), buffer);
-  ASSERT_EQ(NO_ERROR, DosSearchPath(SEARCH_PATH, (In("three") + ";").c_str(), "only-two.ini", (PBYTE)buffer, sizeof buffer));
+  ASSERT_EQ(NO_ERROR,
+            DosSearchPath(SEARCH_PATH, (In("three") + ";").c_str(), "only-two.ini", (PBYTE)buffer, sizeof buffer));
   EXPECT_EQ(In("three/only-two.ini"), buffer);
 }
 
 TEST_F(SearchPath, UnsetVariableAndSmallBuffer) {
   char buffer[512];
-  EXPECT_EQ(ERROR_ENVVAR_NOT_FOUND, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "missing.ini", (PBYTE)buffer, sizeof buffer));
+  EXPECT_EQ(ERROR_ENVVAR_NOT_FOUND,
+            DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "missing.ini", (PBYTE)buffer, sizeof buffer));
   EXPECT_EQ(NO_ERROR, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "here.ini", (PBYTE)buffer, sizeof buffer))
       << "the current directory is searched before the variable is needed";
   std::string full = In("cwd/here.ini");
-  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "here.ini", (PBYTE)buffer, full.size()));
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW,
+            DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "here.ini", (PBYTE)buffer, full.size()));
   EXPECT_EQ(NO_ERROR, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "here.ini", (PBYTE)buffer, full.size() + 1));
 }
 
@@ -96,8 +100,10 @@ TEST(SearchPathLimit, FileBeyondThePathLimitIsTooLongNotMissing) {
   }
   std::ofstream("deep.ini") << "x";
   static char buffer[CCHMAXPATH];
-  EXPECT_EQ(ERROR_BUFFER_OVERFLOW, DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "deep.ini", (PBYTE)buffer, sizeof buffer));
-  EXPECT_EQ(ERROR_FILE_NOT_FOUND, DosSearchPath(SEARCH_CUR_DIRECTORY, nullptr, "none.ini", (PBYTE)buffer, sizeof buffer));
+  EXPECT_EQ(ERROR_BUFFER_OVERFLOW,
+            DosSearchPath(kProfileSearch, "LODESTAT_TEST_PATH", "deep.ini", (PBYTE)buffer, sizeof buffer));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+            DosSearchPath(SEARCH_CUR_DIRECTORY, nullptr, "none.ini", (PBYTE)buffer, sizeof buffer));
   ASSERT_EQ(chdir(oldCwd.c_str()), 0);
   // rm walks a tree deeper than any single path can name.
   EXPECT_EQ(std::system(("rm -rf " + root.string()).c_str()), 0);

@@ -49,11 +49,11 @@ TEST_F(Headless, EventsComeBackInPushOrderWithTheirFields) {
   hl::PushCloseRequest(3);
   hl::PushQuit();
   const Expected expected[] = {
-      {EventType::MouseMove, 5, 6, 0, 0, 0, 0, ""},      {EventType::ButtonDown, 7, 8, 1, 1, 0, 0, ""},
-      {EventType::MouseMove, 9, 10, 0, 1, 0, 0, ""},     {EventType::ButtonDown, 9, 10, 2, 3, 0, 0, ""},
-      {EventType::ButtonUp, 9, 10, 1, 2, 0, 0, ""},      {EventType::KeyDown, 0, 0, 0, 0, KeyF1, ModShift, ""},
-      {EventType::KeyUp, 0, 0, 0, 0, 'a', 0, ""},        {EventType::Text, 0, 0, 0, 0, 0, 0, "a"},
-      {EventType::Text, 0, 0, 0, 0, 0, 0, "\xC3\xA9"},   {EventType::CloseRequest, 0, 0, 0, 0, 0, 0, ""},
+      {EventType::MouseMove, 5, 6, 0, 0, 0, 0, ""},    {EventType::ButtonDown, 7, 8, 1, 1, 0, 0, ""},
+      {EventType::MouseMove, 9, 10, 0, 1, 0, 0, ""},   {EventType::ButtonDown, 9, 10, 2, 3, 0, 0, ""},
+      {EventType::ButtonUp, 9, 10, 1, 2, 0, 0, ""},    {EventType::KeyDown, 0, 0, 0, 0, KeyF1, ModShift, ""},
+      {EventType::KeyUp, 0, 0, 0, 0, 'a', 0, ""},      {EventType::Text, 0, 0, 0, 0, 0, 0, "a"},
+      {EventType::Text, 0, 0, 0, 0, 0, 0, "\xC3\xA9"}, {EventType::CloseRequest, 0, 0, 0, 0, 0, 0, ""},
       {EventType::Quit, 0, 0, 0, 0, 0, 0, ""},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {

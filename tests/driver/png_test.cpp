@@ -90,7 +90,7 @@ TEST_F(PngOut, SavedWindowDecodesToThePresentedPels) {
   Open();
   constexpr int32_t w = 5, h = 3;
   const uint32_t image[w * h] = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF,  //
-                                 0, 1, 2, 3, 4,                                      //
+                                 0,        1,        2,        3,        4,         //
                                  0xCCCCCC, 0x808080, 0x000080, 0x800000, 0xABCDEF};
   ASSERT_TRUE(d.create_window(9, 0, 0, w, h, "w"));
   d.present(9, image, w, h, w, 0, 0, w, h);

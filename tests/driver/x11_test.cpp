@@ -138,8 +138,8 @@ class X11Driver : public ::testing::Test {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned char> bytes;
-    XGetWindowProperty(peer, w, XInternAtom(peer, name, False), 0, 1 << 20, False, AnyPropertyType, &actual,
-                       &format, &count, &after, &data);
+    XGetWindowProperty(peer, w, XInternAtom(peer, name, False), 0, 1 << 20, False, AnyPropertyType, &actual, &format,
+                       &count, &after, &data);
     if (data) {
       size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
       bytes.assign(data, data + count * unit);
@@ -618,7 +618,14 @@ TEST_F(X11Driver, WakeArrivesFromAnotherThreadAndASignal) {
 // Settings data with one integer, as a settings manager publishes it.
 std::vector<unsigned char> DoubleClickSetting(int32_t ms) {
   // Little-endian, one setting; the name's 19 bytes padded to 20.
-  std::string data("\0\0\0\0" "\1\0\0\0" "\1\0\0\0" "\0\0\x13\0" "Net/DoubleClickTime\0" "\0\0\0\0", 40);
+  std::string data(
+      "\0\0\0\0"
+      "\1\0\0\0"
+      "\1\0\0\0"
+      "\0\0\x13\0"
+      "Net/DoubleClickTime\0"
+      "\0\0\0\0",
+      40);
   for (int i = 0; i < 4; ++i) data += char((uint32_t(ms) >> (8 * i)) & 0xFF);
   return std::vector<unsigned char>(data.begin(), data.end());
 }

@@ -104,12 +104,12 @@ TEST(XResources, FindsTheNamedResourceAsTheDatabaseReadsIt) {
   } cases[] = {
       {"Xft.dpi:\t144\n", "144"},
       {"Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", "192"},
-      {"  Xft.dpi  :   120.5", "120.5"},                  // blanks around the name and colon; no last newline
-      {"Xft.dpi:\t96\nXft.dpi:\t144\n", "144"},           // the last one wins
-      {"! Xft.dpi:\t144\nXft.dpi:\t96\n", "96"},          // a comment
-      {"Xft.dpi:\t1\\\n44\n", "144"},                     // a line that goes on
+      {"  Xft.dpi  :   120.5", "120.5"},          // blanks around the name and colon; no last newline
+      {"Xft.dpi:\t96\nXft.dpi:\t144\n", "144"},   // the last one wins
+      {"! Xft.dpi:\t144\nXft.dpi:\t96\n", "96"},  // a comment
+      {"Xft.dpi:\t1\\\n44\n", "144"},             // a line that goes on
       {"Xft.dpix:\t144\nXft*dpi:\t144\n*dpi:\t144\n", "(none)"},
-      {"Xft.dpi\t144\n", "(none)"},                       // no colon
+      {"Xft.dpi\t144\n", "(none)"},  // no colon
       {"", "(none)"},
   };
   for (const Case& c : cases) EXPECT_EQ(Resource(c.text, "Xft.dpi"), c.value) << c.text;
@@ -120,9 +120,9 @@ TEST(XResources, ResolutionsAndCursorSizesADesktopCouldMean) {
     const char* text;
     bool ok;
     uint32_t dpi;
-  } dpis[] = {{"96", true, 96},   {"144", true, 144}, {"192.0", true, 192}, {" 120.4 ", true, 120},
-              {"48", true, 48},   {"480", true, 480}, {"47", false, 0},     {"481", false, 0},
-              {"96dpi", false, 0}, {"", false, 0},    {"nan", false, 0},    {"1e400", false, 0}};
+  } dpis[] = {{"96", true, 96},    {"144", true, 144}, {"192.0", true, 192}, {" 120.4 ", true, 120},
+              {"48", true, 48},    {"480", true, 480}, {"47", false, 0},     {"481", false, 0},
+              {"96dpi", false, 0}, {"", false, 0},     {"nan", false, 0},    {"1e400", false, 0}};
   for (const Case& c : dpis) {
     uint32_t dpi = 0;
     EXPECT_EQ(DpiFromResource(c.text, &dpi), c.ok) << c.text;

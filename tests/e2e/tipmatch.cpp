@@ -40,7 +40,8 @@ Mask Draw(const std::string& text) {
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (pels[size_t(y) * w + x] == 0) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      if (pels[size_t(y) * w + x] == 0)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
   Mask m;
   if (x1 < 0) return m;
   m.w = x1 - x0 + 1, m.h = y1 - y0 + 1;
@@ -102,7 +103,8 @@ Image Grab(Display* d, Window w, const XWindowAttributes& a) {
 std::vector<std::string> Alternatives(const std::string& line) {
   std::vector<std::string> out;
   size_t start = 0, bar;
-  while ((bar = line.find('|', start)) != std::string::npos) out.push_back(line.substr(start, bar - start)), start = bar + 1;
+  while ((bar = line.find('|', start)) != std::string::npos)
+    out.push_back(line.substr(start, bar - start)), start = bar + 1;
   out.push_back(line.substr(start));
   return out;
 }

@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   attributes.background_pixel = strtoul(argv[5], nullptr, 0);
   attributes.override_redirect = managed ? False : True;
   attributes.event_mask = ExposureMask | StructureNotifyMask;
-  Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask,
-                                &attributes);
+  Window window =
+      XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
   if (managed) {
     // Where the user put it: a manager keeps the place and the size.
     XSizeHints hints = {};

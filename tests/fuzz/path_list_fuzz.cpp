@@ -30,8 +30,7 @@ void MakeTree() {
 }
 
 bool IsKnownAnswer(APIRET rc) {
-  return rc == NO_ERROR || rc == ERROR_FILE_NOT_FOUND || rc == ERROR_BUFFER_OVERFLOW ||
-         rc == ERROR_INVALID_PARAMETER;
+  return rc == NO_ERROR || rc == ERROR_FILE_NOT_FOUND || rc == ERROR_BUFFER_OVERFLOW || rc == ERROR_INVALID_PARAMETER;
 }
 
 }  // namespace

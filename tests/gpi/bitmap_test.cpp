@@ -174,8 +174,8 @@ std::vector<uint32_t> Pattern(Canvas& c, unsigned seed) {
 
 // What a blit of the target rectangle [x0, x1) x [y0, y1) from source
 // lower-left (sx, sy) leaves: pels whose source lies outside stay.
-uint32_t Expected(const std::vector<uint32_t>& dst, const std::vector<uint32_t>& src, LONG w, LONG h, LONG sw,
-                  LONG sh, LONG x, LONG y, const POINTL* p) {
+uint32_t Expected(const std::vector<uint32_t>& dst, const std::vector<uint32_t>& src, LONG w, LONG h, LONG sw, LONG sh,
+                  LONG x, LONG y, const POINTL* p) {
   const uint32_t before = dst[size_t(h - 1 - y) * w + x];
   if (x < p[0].x || x >= p[1].x || y < p[0].y || y >= p[1].y) return before;
   const int64_t fx = int64_t{x} - p[0].x + p[2].x, fy = int64_t{y} - p[0].y + p[2].y;
@@ -209,15 +209,15 @@ TEST(GpiBitBlt, OntoItselfReadsEverySourcePelBeforeOverwritingIt) {
 TEST(GpiBitBlt, ClipsAtEveryEdgeOfTargetAndSource) {
   const LONG w = 12, h = 9, sw = 7, sh = 5;
   const POINTL cases[][3] = {
-      {{-3, 2}, {4, 6}, {0, 0}},      // off the target's left
-      {{9, 2}, {15, 6}, {0, 0}},      // right
-      {{2, -2}, {8, 3}, {0, 0}},      // bottom
-      {{2, 6}, {8, 12}, {0, 0}},      // top
-      {{0, 0}, {12, 9}, {-2, -1}},    // source off its lower-left
-      {{0, 0}, {12, 9}, {3, 2}},      // source off its upper-right
+      {{-3, 2}, {4, 6}, {0, 0}},    // off the target's left
+      {{9, 2}, {15, 6}, {0, 0}},    // right
+      {{2, -2}, {8, 3}, {0, 0}},    // bottom
+      {{2, 6}, {8, 12}, {0, 0}},    // top
+      {{0, 0}, {12, 9}, {-2, -1}},  // source off its lower-left
+      {{0, 0}, {12, 9}, {3, 2}},    // source off its upper-right
       {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}},
       {{INT_MIN, 0}, {INT_MAX, 9}, {INT_MAX, 0}},
-      {{5, 5}, {2, 2}, {0, 0}},       // empty: corners swapped
+      {{5, 5}, {2, 2}, {0, 0}},  // empty: corners swapped
   };
   for (const auto& p : cases) {
     Canvas dst(w, h), src(sw, sh);
@@ -250,8 +250,8 @@ TEST(GpiBitBlt, OntoAWindowSpaceRespectsItsOriginAndClip) {
   // And back: the window's pels as a source, through the same mapping.
   mem.Fill(CLR_WHITE);
   EXPECT_EQ(GpiBitBlt(mem.hps, hps, 3, p, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
-  EXPECT_EQ(mem.At(2, 2), kRed);   // window pel 12, 7
-  EXPECT_EQ(mem.At(1, 2), kWhite); // window pel 11, 7 lies outside the clip
+  EXPECT_EQ(mem.At(2, 2), kRed);    // window pel 12, 7
+  EXPECT_EQ(mem.At(1, 2), kWhite);  // window pel 11, 7 lies outside the clip
   gpi::DestroySurfacePS(hps);
 }
 

@@ -33,7 +33,8 @@ struct Canvas : MemoryPS {
   }
   // With LODESTAT_GPI_PNG set, tests leave their pictures in that directory.
   void Dump(const char* name) const {
-    if (const char* dir = std::getenv("LODESTAT_GPI_PNG")) gpi::WritePng(Surface(), (std::string(dir) + "/" + name + ".png").c_str());
+    if (const char* dir = std::getenv("LODESTAT_GPI_PNG"))
+      gpi::WritePng(Surface(), (std::string(dir) + "/" + name + ".png").c_str());
   }
 };
 

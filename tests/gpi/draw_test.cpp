@@ -16,9 +16,9 @@ TEST(GpiColor, IndexesShowTheirClassicRgbAndComeBack) {
     uint32_t rgb;
   };
   const Case cases[] = {
-      {CLR_WHITE, 0xFFFFFF},    {CLR_BLACK, 0x000000},    {CLR_BLUE, 0x0000FF},     {CLR_RED, 0xFF0000},
-      {CLR_PINK, 0xFF00FF},     {CLR_GREEN, 0x00FF00},    {CLR_CYAN, 0x00FFFF},     {CLR_YELLOW, 0xFFFF00},
-      {CLR_DARKGRAY, 0x808080}, {CLR_DARKBLUE, 0x000080}, {CLR_DARKRED, 0x800000},  {CLR_DARKPINK, 0x800080},
+      {CLR_WHITE, 0xFFFFFF},     {CLR_BLACK, 0x000000},    {CLR_BLUE, 0x0000FF},    {CLR_RED, 0xFF0000},
+      {CLR_PINK, 0xFF00FF},      {CLR_GREEN, 0x00FF00},    {CLR_CYAN, 0x00FFFF},    {CLR_YELLOW, 0xFFFF00},
+      {CLR_DARKGRAY, 0x808080},  {CLR_DARKBLUE, 0x000080}, {CLR_DARKRED, 0x800000}, {CLR_DARKPINK, 0x800080},
       {CLR_DARKGREEN, 0x008000}, {CLR_DARKCYAN, 0x008080}, {CLR_BROWN, 0x808000},   {CLR_PALEGRAY, 0xCCCCCC},
   };
   Canvas c(20, 1);
@@ -52,11 +52,11 @@ TEST(GpiLine, DrawsBothEndPointsInEveryDirection) {
     int pels;
   };
   const Case cases[] = {
-      {2, 5, 8, 5, 7},   {8, 5, 2, 5, 7},   // horizontal
-      {3, 1, 3, 9, 9},   {3, 9, 3, 1, 9},   // vertical
-      {0, 0, 5, 5, 6},   {5, 0, 0, 5, 6},   // diagonals
+      {2, 5, 8, 5, 7},   {8, 5, 2, 5, 7},    // horizontal
+      {3, 1, 3, 9, 9},   {3, 9, 3, 1, 9},    // vertical
+      {0, 0, 5, 5, 6},   {5, 0, 0, 5, 6},    // diagonals
       {1, 1, 11, 4, 11}, {4, 12, 2, 0, 13},  // shallow and steep
-      {6, 6, 6, 6, 1},                      // a point
+      {6, 6, 6, 6, 1},                       // a point
   };
   for (const Case& k : cases) {
     Canvas c(16, 16);
@@ -94,7 +94,8 @@ TEST(GpiLine, FollowsTheIdealLineAndIsSymmetric) {
         const double along = xMajor ? x : y, across = xMajor ? y : x;
         const double a0 = xMajor ? x0 : y0, a1 = xMajor ? x1 : y1, b0 = xMajor ? y0 : x0, b1 = xMajor ? y1 : x1;
         const double ideal = a1 == a0 ? b0 : b0 + (b1 - b0) * (along - a0) / (a1 - a0);
-        ASSERT_LE(std::fabs(across - ideal), 0.5) << x0 << "," << y0 << " " << x1 << "," << y1 << " at " << x << "," << y;
+        ASSERT_LE(std::fabs(across - ideal), 0.5)
+            << x0 << "," << y0 << " " << x1 << "," << y1 << " at " << x << "," << y;
       }
   }
 }
@@ -162,7 +163,8 @@ TEST(GpiFullArc, OutlineIsTheEdgeOfTheFilledDisc) {
     EXPECT_EQ(both.canvas.Pels(), disc.canvas.Pels());
     for (LONG y = 1; y < 40; ++y)
       for (LONG x = 1; x < 40; ++x) {
-        const bool edge = disc.On(x, y) && !(disc.On(x - 1, y) && disc.On(x + 1, y) && disc.On(x, y - 1) && disc.On(x, y + 1));
+        const bool edge =
+            disc.On(x, y) && !(disc.On(x - 1, y) && disc.On(x + 1, y) && disc.On(x, y - 1) && disc.On(x, y + 1));
         ASSERT_EQ(ring.On(x, y), edge) << "radius " << r << " at " << x << "," << y;
       }
   }
@@ -209,24 +211,109 @@ TEST(GpiClip, WildCoordinatesNeverReachPastTheClip) {
     bool crosses;
   };
   const Case cases[] = {
-      {"diagonal", [](HPS h) { POINTL a{lo, lo}, b{hi, hi}; GpiMove(h, &a); GpiLine(h, &b); }, true},
-      {"anti-diagonal", [](HPS h) { POINTL a{lo, hi}, b{hi, lo + 7}; GpiMove(h, &a); GpiLine(h, &b); }, false},
-      {"row", [](HPS h) { POINTL a{lo, 12}, b{hi, 12}; GpiMove(h, &a); GpiLine(h, &b); }, true},
-      {"column", [](HPS h) { POINTL a{12, hi}, b{12, lo}; GpiMove(h, &a); GpiLine(h, &b); }, true},
-      {"steep", [](HPS h) { POINTL a{0, lo}, b{30, hi}; GpiMove(h, &a); GpiLine(h, &b); }, true},
-      {"box", [](HPS h) { POINTL a{lo, lo}, b{hi, hi}; GpiMove(h, &a); GpiBox(h, DRO_FILL, &b, 0, 0); }, true},
-      {"outline", [](HPS h) { POINTL a{lo, 10}, b{15, hi}; GpiMove(h, &a); GpiBox(h, DRO_OUTLINE, &b, 0, 0); }, true},
-      {"pel", [](HPS h) { POINTL a{hi, hi}; GpiSetPel(h, &a); a = {lo, lo}; GpiSetPel(h, &a); }, false},
-      {"huge arc", [](HPS h) { ARCPARAMS p{hi, hi, 0, 0}; GpiSetArcParams(h, &p); POINTL c{10, 10}; GpiMove(h, &c);
-                              GpiFullArc(h, DRO_FILL, INT_MAX); }, true},
-      {"huge ring", [](HPS h) { ARCPARAMS p{100, 100, 3, -7}; GpiSetArcParams(h, &p); POINTL c{lo, 10}; GpiMove(h, &c);
-                               GpiFullArc(h, DRO_OUTLINE, INT_MAX); }, false},
-      {"far arc", [](HPS h) { POINTL c{hi, lo}; GpiMove(h, &c); GpiFullArc(h, DRO_OUTLINEFILL, MAKEFIXED(30000, 0)); }, false},
-      {"text", [](HPS h) { POINTL a{hi - 3, hi}; GpiCharStringAt(h, &a, 3, const_cast<PCH>("WWW"));
-                          a = {lo, lo + 2}; GpiCharStringAt(h, &a, 3, const_cast<PCH>("WWW")); }, false},
-      {"text inside", [](HPS h) { POINTL a{-8, 12}; GpiCharStringAt(h, &a, 6, const_cast<PCH>("WWWWWW")); }, true},
-      {"image", [](HPS h) { std::vector<uint32_t> img(64 * 64, 0xFF00FF00); gpi::DrawImage(h, img.data(), 64, 64, -20, -20);
-                           gpi::DrawImage(h, img.data(), 64, 64, hi - 10, lo); }, true},
+      {"diagonal",
+       [](HPS h) {
+         POINTL a{lo, lo}, b{hi, hi};
+         GpiMove(h, &a);
+         GpiLine(h, &b);
+       },
+       true},
+      {"anti-diagonal",
+       [](HPS h) {
+         POINTL a{lo, hi}, b{hi, lo + 7};
+         GpiMove(h, &a);
+         GpiLine(h, &b);
+       },
+       false},
+      {"row",
+       [](HPS h) {
+         POINTL a{lo, 12}, b{hi, 12};
+         GpiMove(h, &a);
+         GpiLine(h, &b);
+       },
+       true},
+      {"column",
+       [](HPS h) {
+         POINTL a{12, hi}, b{12, lo};
+         GpiMove(h, &a);
+         GpiLine(h, &b);
+       },
+       true},
+      {"steep",
+       [](HPS h) {
+         POINTL a{0, lo}, b{30, hi};
+         GpiMove(h, &a);
+         GpiLine(h, &b);
+       },
+       true},
+      {"box",
+       [](HPS h) {
+         POINTL a{lo, lo}, b{hi, hi};
+         GpiMove(h, &a);
+         GpiBox(h, DRO_FILL, &b, 0, 0);
+       },
+       true},
+      {"outline",
+       [](HPS h) {
+         POINTL a{lo, 10}, b{15, hi};
+         GpiMove(h, &a);
+         GpiBox(h, DRO_OUTLINE, &b, 0, 0);
+       },
+       true},
+      {"pel",
+       [](HPS h) {
+         POINTL a{hi, hi};
+         GpiSetPel(h, &a);
+         a = {lo, lo};
+         GpiSetPel(h, &a);
+       },
+       false},
+      {"huge arc",
+       [](HPS h) {
+         ARCPARAMS p{hi, hi, 0, 0};
+         GpiSetArcParams(h, &p);
+         POINTL c{10, 10};
+         GpiMove(h, &c);
+         GpiFullArc(h, DRO_FILL, INT_MAX);
+       },
+       true},
+      {"huge ring",
+       [](HPS h) {
+         ARCPARAMS p{100, 100, 3, -7};
+         GpiSetArcParams(h, &p);
+         POINTL c{lo, 10};
+         GpiMove(h, &c);
+         GpiFullArc(h, DRO_OUTLINE, INT_MAX);
+       },
+       false},
+      {"far arc",
+       [](HPS h) {
+         POINTL c{hi, lo};
+         GpiMove(h, &c);
+         GpiFullArc(h, DRO_OUTLINEFILL, MAKEFIXED(30000, 0));
+       },
+       false},
+      {"text",
+       [](HPS h) {
+         POINTL a{hi - 3, hi};
+         GpiCharStringAt(h, &a, 3, const_cast<PCH>("WWW"));
+         a = {lo, lo + 2};
+         GpiCharStringAt(h, &a, 3, const_cast<PCH>("WWW"));
+       },
+       false},
+      {"text inside",
+       [](HPS h) {
+         POINTL a{-8, 12};
+         GpiCharStringAt(h, &a, 6, const_cast<PCH>("WWWWWW"));
+       },
+       true},
+      {"image",
+       [](HPS h) {
+         std::vector<uint32_t> img(64 * 64, 0xFF00FF00);
+         gpi::DrawImage(h, img.data(), 64, 64, -20, -20);
+         gpi::DrawImage(h, img.data(), 64, 64, hi - 10, lo);
+       },
+       true},
       {"erase", [](HPS h) { GpiErase(h); }, true},
   };
   for (const Case& k : cases) {

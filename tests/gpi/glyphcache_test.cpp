@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // ASCII, Latin, Cyrillic, a character from another face, a replacement.
-const std::string kSample = "Lodestat 0123 Donn\xC3\xA9" "es-\xD0\xA4 \xD7\x90 \xEF\xBF\xBD";
+const std::string kSample =
+    "Lodestat 0123 Donn\xC3\xA9"
+    "es-\xD0\xA4 \xD7\x90 \xEF\xBF\xBD";
 
 struct Drawn {
   std::vector<std::pair<LONG, LONG>> pels;
@@ -86,9 +88,7 @@ class GlyphCacheTest : public ::testing::Test {
 };
 
 TEST_F(GlyphCacheTest, TextFromTheCacheIsWhatFreeTypeDrawsAtEachScale) {
-  const struct {
-    int pels, dpi;
-  } scales[] = {{12, 96}, {18, 144}, {24, 192}};
+  const struct { int pels, dpi; } scales[] = {{12, 96}, {18, 144}, {24, 192}};
   for (const auto& s : scales) {
     SCOPED_TRACE(s.dpi);
     gpi::UseFontSize(s.pels, s.dpi);
@@ -123,8 +123,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Each kind of bad file is ignored (FreeType draws, and draws right) and
@@ -159,7 +159,12 @@ TEST_F(GlyphCacheTest, ABadCacheFileIsIgnoredAndReplaced) {
       {"one bit of the metrics flipped", flipped},
       {"a byte too many", longer},
       {"another font file's", gpi::EncodeGlyphCache(foreign, data)},
-      {"another size's", [&] { auto k = key; k.pels = 13; return gpi::EncodeGlyphCache(k, data); }()},
+      {"another size's",
+       [&] {
+         auto k = key;
+         k.pels = 13;
+         return gpi::EncodeGlyphCache(k, data);
+       }()},
       {"an average width of 0", gpi::EncodeGlyphCache(key, zeroWidth)},
       {"a face name without its end", gpi::EncodeGlyphCache(key, unterminated)},
       {"not a cache at all", std::vector<uint8_t>(400, 'L')},

@@ -220,7 +220,11 @@ TEST(GpiText, BytesDrawAsTheirUtf8Characters) {
     const char* name;
     std::string bytes, drawnAs;
   } rows[] = {
-      {"label", "Donn\xC3\xA9" "es-\xD0\xA4", "Donn\xC3\xA9" "es-\xD0\xA4"},
+      {"label",
+       "Donn\xC3\xA9"
+       "es-\xD0\xA4",
+       "Donn\xC3\xA9"
+       "es-\xD0\xA4"},
       {"latin-1 byte", "caf\xE9!", "caf\xEF\xBF\xBD!"},
       {"cut at the end", "ab\xE2\x82", "ab\xEF\xBF\xBD"},
       {"cut before a letter", "\xF0\x9F\x98x", "\xEF\xBF\xBDx"},

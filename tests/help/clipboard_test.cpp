@@ -77,8 +77,7 @@ TEST_F(HelpClipboardTest, DraggedLinesBecomeThePrimarySelectionAndCtrlCCopiesThe
   Key('C', driver::ModCtrl | driver::ModShift);
   std::string page_text = driver::headless::SelectionText(Selection::Clipboard);
   EXPECT_EQ(page_text.rfind("Words\n", 0), 0u) << page_text.substr(0, 40);
-  for (const char* word : {"word10", "word40", "word69"})
-    EXPECT_NE(page_text.find(word), std::string::npos) << word;
+  for (const char* word : {"word10", "word40", "word69"}) EXPECT_NE(page_text.find(word), std::string::npos) << word;
   EXPECT_EQ(driver::headless::SelectionText(Selection::Primary), marked) << "the primary stays until a new mark";
 }
 

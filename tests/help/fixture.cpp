@@ -33,7 +33,8 @@ void HelpTest::SetUp() {
   ASSERT_TRUE(WinRegisterClass(hab, kAppClass, AppProc, CS_SIZEREDRAW, 0));
   FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER, 0, 0};
   frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "App", 0, 100, 400, 300, 200, 0, HWND_TOP, 1, &fcd, nullptr);
-  client = WinCreateWindow(frame, kAppClass, "", WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+  client =
+      WinCreateWindow(frame, kAppClass, "", WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
   WinSetWindowPos(frame, HWND_TOP, 100, 400, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW);
   char pattern[] = "/tmp/lodestat-help-XXXXXX";
   dir = mkdtemp(pattern);
@@ -64,7 +65,16 @@ std::string HelpTest::WriteLibrary(const std::string& markup, const std::string&
 }
 
 HWND HelpTest::CreateInstance(const std::string& library, ULONG* returnCode) {
-  HELPINIT init{sizeof(HELPINIT), 0, nullptr, nullptr, 0, 0, 0, 0, const_cast<PSZ>("Test Help"), 0,
+  HELPINIT init{sizeof(HELPINIT),
+                0,
+                nullptr,
+                nullptr,
+                0,
+                0,
+                0,
+                0,
+                const_cast<PSZ>("Test Help"),
+                0,
                 const_cast<PSZ>(library.c_str())};
   instance = WinCreateHelpInstance(hab, &init);
   if (returnCode) *returnCode = init.ulReturnCode;

@@ -118,7 +118,8 @@ TEST(HelpLibraryFuzz, RandomBytesAreRefused) {
   for (int round = 0; round < 2000; ++round) {
     std::vector<uint8_t> bytes(r.Below(300));
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(r.Below(256));
-    if (bytes.size() >= 4 && r.Below(2)) std::copy(std::begin(help::format::kMagic), std::end(help::format::kMagic), bytes.begin());
+    if (bytes.size() >= 4 && r.Below(2))
+      std::copy(std::begin(help::format::kMagic), std::end(help::format::kMagic), bytes.begin());
     help::Library lib;
     EXPECT_NE(help::ReadLibrary(bytes.data(), bytes.size(), &lib), help::ReadResult::kOk);
   }

@@ -51,7 +51,10 @@ TEST(HelpCompiler, RefusesWhatCannotShip) {
       {"two panels, one number", "@panel 5 1 A\nx\n@panel 5 1 B\ny\n", {}, "two panels are numbered 5"},
       {"a dangling link", "@panel 5 1 A\nsee [b](6)\n", {}, "links to 6, which has no panel"},
       {"an index entry without panel", "@index lost\n@panel 5 1 A\nx\n", {}, "@index before the first @panel"},
-      {"a panel the program names", "@panel 5 1 A\nx\n", {{3000, "lodestat.h:142"}}, "lodestat.h:142: names panel 3000"},
+      {"a panel the program names",
+       "@panel 5 1 A\nx\n",
+       {{3000, "lodestat.h:142"}},
+       "lodestat.h:142: names panel 3000"},
       {"a panel the help table names", "@panel 5 1 A\nx\n", {{3101, "lodestat.i:240"}}, "names panel 3101"},
       {"panel number 0", "@panel 0 1 A\nx\n", {}, "@panel wants a number"},
       {"level out of range", "@panel 5 7 A\nx\n", {}, "@panel wants a number"},
@@ -83,8 +86,9 @@ TEST(HelpCompiler, ErrorsNameTheLine) {
 
 TEST(HelpCompiler, NeedsComeFromTheHeaderAndTheHelpTable) {
   std::string header = "#define PANEL_GENERAL 3000\n#define HELP_TABLE 3001\n#define PANEL_EXIT 0x0BC2\n";
-  std::string script = "HELPTABLE 3001\nBEGIN\n  HELPITEM 1, 3002, 3000\nEND\nHELPSUBTABLE 3002\n"
-                       "BEGIN\n  HELPSUBITEM 10, 3010\n  HELPSUBITEM 20, 3020\nEND\n";
+  std::string script =
+      "HELPTABLE 3001\nBEGIN\n  HELPITEM 1, 3002, 3000\nEND\nHELPSUBTABLE 3002\n"
+      "BEGIN\n  HELPSUBITEM 10, 3010\n  HELPSUBITEM 20, 3020\nEND\n";
   std::vector<uint16_t> got;
   for (const hc::Need& n : hc::NeedsOf(header, "h")) got.push_back(n.panel);
   for (const hc::Need& n : hc::NeedsOf(script, "s")) got.push_back(n.panel);
@@ -138,9 +142,11 @@ TEST(HelpLibrary, RefusesDamagedFiles) {
        help::ReadResult::kBadTable},
       {"a huge panel count", [](std::vector<uint8_t>& b) { Put32(b, 12, 0x10000000); }, help::ReadResult::kBadTable},
       {"a title offset past the end",
-       [](std::vector<uint8_t>& b) { Put32(b, help::format::kHeaderSize + 4, 0xfffffff0u); }, help::ReadResult::kBadTable},
+       [](std::vector<uint8_t>& b) { Put32(b, help::format::kHeaderSize + 4, 0xfffffff0u); },
+       help::ReadResult::kBadTable},
       {"a body longer than the file",
-       [](std::vector<uint8_t>& b) { Put32(b, help::format::kHeaderSize + 16, 0x7fffffffu); }, help::ReadResult::kBadTable},
+       [](std::vector<uint8_t>& b) { Put32(b, help::format::kHeaderSize + 16, 0x7fffffffu); },
+       help::ReadResult::kBadTable},
       {"two panels, one number",
        [](std::vector<uint8_t>& b) { b[help::format::kHeaderSize + help::format::kPanelRecordSize] = 10; },
        help::ReadResult::kBadPanel},

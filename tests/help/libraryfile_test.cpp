@@ -37,9 +37,15 @@ TEST_F(HelpLibraryFileTest, ALibraryReplacedAfterTheStartIsRefusedWithoutWaiting
     ASSERT_EQ(rc, 0u);
     std::filesystem::remove(path);
     switch (becomes) {
-      case Becomes::kFifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
-      case Becomes::kDirectory: std::filesystem::create_directory(path); break;
-      case Becomes::kDeviceLink: std::filesystem::create_symlink("/dev/zero", path); break;
+      case Becomes::kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Becomes::kDirectory:
+        std::filesystem::create_directory(path);
+        break;
+      case Becomes::kDeviceLink:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
     }
     alarm(20);
     EXPECT_NE(Display(100), nullptr);

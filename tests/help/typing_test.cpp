@@ -12,7 +12,8 @@ using help::testing::CurrentOf;
 
 TEST_F(HelpTest, CafeUeberTypedOnAGermanLayoutIsFound) {
   ASSERT_NE(CreateInstance(WriteLibrary("@panel 100 1 First\nNothing here.\n\n@panel 200 1 Second\n"
-                                        "Le caf\xC3\xA9 \xC3\xBC" "ber alles.\n")),
+                                        "Le caf\xC3\xA9 \xC3\xBC"
+                                        "ber alles.\n")),
             0u);
   WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID));
   Drain();
@@ -24,7 +25,9 @@ TEST_F(HelpTest, CafeUeberTypedOnAGermanLayoutIsFound) {
   for (const char* key : {"AE12", "AD03", "SPCE", "AD11"}) ASSERT_TRUE(keyboard.Press(key)) << key;
   Drain();
   Type("ber");
-  EXPECT_EQ(CurrentOf(instance).query, "caf\xC3\xA9 \xC3\xBC" "ber");
+  EXPECT_EQ(CurrentOf(instance).query,
+            "caf\xC3\xA9 \xC3\xBC"
+            "ber");
   EXPECT_EQ(CurrentOf(instance).links, 1) << "the panel holding the words is listed";
   EXPECT_EQ(help::testing::LinkTo(instance, 200), 0);
 }

@@ -32,7 +32,8 @@ Back to the [first](100), or on to the [third](300).
 
 @panel 300 2 Third panel
 @index zulu entry
-)" + LongParagraph(1200) + "\n\n@panel 400 1 Words\n" + LongParagraph(60) + "\n";
+)" + LongParagraph(1200) + "\n\n@panel 400 1 Words\n" +
+                             LongParagraph(60) + "\n";
 
 constexpr uint32_t kBlue = 0x0000FF, kDarkBlue = 0x000080, kWhite = 0xFFFFFF;
 
@@ -337,8 +338,8 @@ TEST_F(HelpSearchCaseTest, AWordIsFoundWhateverItsCase) {
     const char* query;
     std::vector<USHORT> found;
   } cases[] = {
-      {"dpath", {10}},       {"DPATH", {10}},           {"dPaTh", {10}},
-      {"LODESTAT.INI", {20}}, {"lodestat", {10, 20}},    {"NOTHING", {30}},
+      {"dpath", {10}},        {"DPATH", {10}},        {"dPaTh", {10}},
+      {"LODESTAT.INI", {20}}, {"lodestat", {10, 20}}, {"NOTHING", {30}},
   };
   Display(10);
   for (const auto& c : cases) {
@@ -529,16 +530,23 @@ TEST_F(HelpWindowTest, BackAndForwardAreEnabledOnlyWithAPlaceToGo) {
 // search matches without regard to case in any script it folds, and
 // Backspace takes back one character, not one byte.
 TEST_F(HelpTest, SearchFindsTypedNonAsciiWordsWhateverTheirCase) {
-  const std::string library = "@panel 100 1 Caf\xC3\xA9 \xC3\xBC" "ber\nDonn\xC3\xA9" "es-\xD0\xA4 ici.\n\n"
-                              "@panel 200 1 Plain\nNothing here.\n";
+  const std::string library =
+      "@panel 100 1 Caf\xC3\xA9 \xC3\xBC"
+      "ber\nDonn\xC3\xA9"
+      "es-\xD0\xA4 ici.\n\n"
+      "@panel 200 1 Plain\nNothing here.\n";
   ASSERT_NE(CreateInstance(WriteLibrary(library, "UTF8.HLP")), 0u);
   WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID));
   Drain();
   RECTL b;
   ASSERT_TRUE(help::testing::ToolButton(instance, 4, &b));  // Search
   ClickClient((b.xLeft + b.xRight) / 2, (b.yBottom + b.yTop) / 2);
-  Type("CAF\xC3\x89 \xC3\x9C" "BER");
-  EXPECT_EQ(CurrentOf(instance).query, "CAF\xC3\x89 \xC3\x9C" "BER");
+  Type(
+      "CAF\xC3\x89 \xC3\x9C"
+      "BER");
+  EXPECT_EQ(CurrentOf(instance).query,
+            "CAF\xC3\x89 \xC3\x9C"
+            "BER");
   EXPECT_EQ(CurrentOf(instance).links, 1);
   EXPECT_EQ(help::testing::LinkTo(instance, 100), 0);
   for (int i = 0; i < 5; ++i) Key(driver::KeyBackspace);  // "BER", "Ü" and the blank

@@ -158,7 +158,6 @@ TEST(ProfileDurability, ReadOnlyDirectoryRefusesWritesWithoutDamage) {
   }
 }
 
-
 // A profile its user may not write (mode 0444 in a writable directory) is
 // not replaced by a rename; the refusal names the file and the reason.
 TEST(ProfileDurability, AReadOnlyProfileIsNotReplaced) {

@@ -80,9 +80,9 @@ TEST(ProfileFormat, NewFileAndFirstWritesReadAsDocumented) {
 
 TEST(ProfileFormat, KeysStayInTheOrderFirstWritten) {
   const std::vector<std::string> keys = {
-      "calibration value", "cpu data", "num cpu data", "avg cpu total", "user cpu total",
-      "avg cpu mult", "num samples", "color table", "disk display options", "cpu display options",
-      "disk options", "processor options", "window position", "frame position", "size percent"};
+      "calibration value", "cpu data",          "num cpu data",    "avg cpu total",        "user cpu total",
+      "avg cpu mult",      "num samples",       "color table",     "disk display options", "cpu display options",
+      "disk options",      "processor options", "window position", "frame position",       "size percent"};
   ScratchDir dir;
   HINI ini = PrfOpenProfile(0, (dir / "lodestat.ini").c_str());
   for (const std::string& key : keys) Write(ini, "lodestat", key.c_str(), "\x00\x00\x00\x00"s);
@@ -110,18 +110,21 @@ struct DamageCase {
 
 std::vector<DamageCase> DamageCases() {
   std::string manyKeys = "[a]\n";
-  for (int i = 0; i < 60000; ++i) manyKeys += "key " + std::to_string(i) + "=" + prf::EncodeHex(std::to_string(i)) + "\n";
+  for (int i = 0; i < 60000; ++i)
+    manyKeys += "key " + std::to_string(i) + "=" + prf::EncodeHex(std::to_string(i)) + "\n";
   return {
       {"binary junk", "[a]\nk1=01\n\x01\x02\xff\xfe junk\nk2=02\n", {{"a", "k1", "\x01"}, {"a", "k2", "\x02"}}},
       {"truncated last line", "[a]\nk1=01\nk2=0", {{"a", "k1", "\x01"}, {"a", "k2", std::nullopt}}},
-      {"odd or bad hex", "[a]\nk1=012\nk2=0g\nk3=0304\n",
+      {"odd or bad hex",
+       "[a]\nk1=012\nk2=0g\nk3=0304\n",
        {{"a", "k1", std::nullopt}, {"a", "k2", std::nullopt}, {"a", "k3", "\x03\x04"}}},
       {"line without =", "[a]\nno equals here\nk=01\n", {{"a", "k", "\x01"}}},
       {"keys before any header", "k0=01\n[a]\nk=02\n", {{"a", "k0", std::nullopt}, {"a", "k", "\x02"}}},
       {"duplicate keys, last wins", "[a]\nk=01\nk=02\n", {{"a", "k", "\x02"}}},
       {"CRLF line ends", "[a]\r\nk=0102\r\nj=03\r\r\n", {{"a", "k", "\x01\x02"}, {"a", "j", "\x03"}}},
       {"NUL bytes", "[a]\nk\0=01\n\0\0\0\nk2=02\n"s, {{"a", "k2", "\x02"}}},
-      {"bad header orphans its keys", "[a]\nk=01\n[b\nk2=02\n[c]\nk3=03\n",
+      {"bad header orphans its keys",
+       "[a]\nk=01\n[b\nk2=02\n[c]\nk3=03\n",
        {{"a", "k", "\x01"}, {"a", "k2", std::nullopt}, {"b", "k2", std::nullopt}, {"c", "k3", "\x03"}}},
       {"bad escape in a name", "[a]\nk%zz=01\nk=02\n", {{"a", "k", "\x02"}}},
       {"blanks around names and values", "  [ a ]  \n\t k  =  01  \n", {{"a", "k", "\x01"}}},

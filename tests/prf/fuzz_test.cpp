@@ -17,8 +17,7 @@ using Values = std::map<std::pair<std::string, std::string>, std::string>;
 Values ValuesOf(const prf::ProfileText& profile) {
   Values values;
   for (const std::string& app : prf::ApplicationNames(profile))
-    for (const std::string& key : prf::KeyNames(profile, app))
-      values[{app, key}] = *prf::FindValue(profile, app, key);
+    for (const std::string& key : prf::KeyNames(profile, app)) values[{app, key}] = *prf::FindValue(profile, app, key);
   return values;
 }
 

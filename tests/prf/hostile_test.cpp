@@ -68,16 +68,15 @@ std::string ValidProfile(ULONG sizePercentValue) {
 struct HostileCase {
   const char* what;
   enum { Plain, Unprivileged, OwnTmpfs } how;
-  std::function<void()> make;  // in the working directory
-  ULONG result;                // of LoadSettings
-  bool notice;                 // message 43 shown: not found, it will be created
+  std::function<void()> make;                                         // in the working directory
+  ULONG result;                                                       // of LoadSettings
+  bool notice;                                                        // message 43 shown: not found, it will be created
   std::function<std::string()> check = [] { return std::string(); };  // "" when all is well
 };
 
 std::vector<HostileCase> Cases() {
   return {
-      {"a directory", HostileCase::Plain, [] { mkdir("lodestat.ini", 0755); }, MSG_INI_NOT_CREATED,
-       true},
+      {"a directory", HostileCase::Plain, [] { mkdir("lodestat.ini", 0755); }, MSG_INI_NOT_CREATED, true},
       {"a FIFO, which must not block the start", HostileCase::Plain, [] { mkfifo("lodestat.ini", 0644); },
        MSG_INI_NOT_CREATED, false},
       {"a dangling link: its target is created", HostileCase::Plain,
@@ -120,10 +119,9 @@ std::vector<HostileCase> Cases() {
            return std::string("a write answered TRUE");
          return ReadText("lodestat.ini") == ValidProfile(1234) ? std::string() : std::string("the file changed");
        }},
-      {"missing on a read-only file system", HostileCase::OwnTmpfs, [] { RemountReadOnly("."); },
-       MSG_INI_NOT_CREATED, true},
-      {"missing on a full disk", HostileCase::OwnTmpfs, [] { FillUp("."); }, MSG_INI_NOT_CREATED,
-       true,
+      {"missing on a read-only file system", HostileCase::OwnTmpfs, [] { RemountReadOnly("."); }, MSG_INI_NOT_CREATED,
+       true},
+      {"missing on a full disk", HostileCase::OwnTmpfs, [] { FillUp("."); }, MSG_INI_NOT_CREATED, true,
        [] { return fs::exists("lodestat.ini") ? std::string("a broken profile was left") : std::string(); }},
   };
 }

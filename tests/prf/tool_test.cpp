@@ -86,7 +86,7 @@ TEST(LodestatIni, FailuresExitWithTheirCodeAndSayWhy) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
   }
-  EXPECT_EQ(ReadText(ini), "[lodestat]\nk=01\n");  // no failed set touched it
+  EXPECT_EQ(ReadText(ini), "[lodestat]\nk=01\n");      // no failed set touched it
   EXPECT_FALSE(std::filesystem::exists(missingFile));  // reading never creates
 }
 

@@ -42,7 +42,8 @@ TEST(Rc, BadScriptsAreReportedAtTheirLine) {
   } cases[] = {
       {"MENU 1 BEGIN\nEND\nWIDGET 3\n", "bad.rc:3: error: expected a resource statement, found 'WIDGET'"},
       {"MENU 1 BEGIN\n  MENUITEM \"a\", 1\n", "bad.rc:3: error: missing END"},
-      {"MENU 1 BEGIN\n  MENUITEM \"a\", IDM_NOPE\nEND\n", "bad.rc:2: error: unknown name 'IDM_NOPE' (not defined by the headers)"},
+      {"MENU 1 BEGIN\n  MENUITEM \"a\", IDM_NOPE\nEND\n",
+       "bad.rc:2: error: unknown name 'IDM_NOPE' (not defined by the headers)"},
       {"MENU 1 BEGIN\n  MENUITEM \"a\", 70000\nEND\n", "bad.rc:2: error: identifier out of range: 70000"},
       {"MENU 1 BEGIN\n  MENUITEM \"a\" 1\nEND\n", "bad.rc:2: error: expected ',', found '1'"},
       {"MENU 1 BEGIN\nEND\n\nMENU 1 BEGIN\nEND\n", "bad.rc:4: error: resource 1 of this type defined twice"},
@@ -106,7 +107,8 @@ std::string PixmapError(const std::string& text) {
 
 TEST(Rc, BadPixelMapsAreReportedAtTheirLine) {
   std::string seventeen;
-  for (int i = 0; i < 17; ++i) seventeen += "color " + std::string(1, char('a' + i)) + " 00000" + char('0' + i % 10) + "\n";
+  for (int i = 0; i < 17; ++i)
+    seventeen += "color " + std::string(1, char('a' + i)) + " 00000" + char('0' + i % 10) + "\n";
   const struct {
     std::string map;
     const char* error;

@@ -76,12 +76,36 @@ struct Kind {
 
 std::vector<Kind> Kinds() {
   return {
-      {RT_MENU, 1, [] { res::Menu m; return res::LoadMenu(0, 1, &m); }},
-      {RT_DIALOG, 5, [] { res::Dialog d; return res::LoadDialog(0, 5, &d); }},
-      {RT_MESSAGE, 3, [] { std::string s; return res::LoadMessage(0, 47, &s); }},
-      {RT_POINTER, 1, [] { res::Image i; return res::LoadImage(0, RT_POINTER, 1, &i); }},
-      {RT_HELPTABLE, 100, [] { std::vector<res::HelpTableEntry> e; return res::LoadHelpTable(0, 100, &e); }},
-      {RT_HELPSUBTABLE, 101, [] { std::vector<res::HelpSubtableItem> e; return res::LoadHelpSubtable(0, 101, &e); }},
+      {RT_MENU, 1,
+       [] {
+         res::Menu m;
+         return res::LoadMenu(0, 1, &m);
+       }},
+      {RT_DIALOG, 5,
+       [] {
+         res::Dialog d;
+         return res::LoadDialog(0, 5, &d);
+       }},
+      {RT_MESSAGE, 3,
+       [] {
+         std::string s;
+         return res::LoadMessage(0, 47, &s);
+       }},
+      {RT_POINTER, 1,
+       [] {
+         res::Image i;
+         return res::LoadImage(0, RT_POINTER, 1, &i);
+       }},
+      {RT_HELPTABLE, 100,
+       [] {
+         std::vector<res::HelpTableEntry> e;
+         return res::LoadHelpTable(0, 100, &e);
+       }},
+      {RT_HELPSUBTABLE, 101,
+       [] {
+         std::vector<res::HelpSubtableItem> e;
+         return res::LoadHelpSubtable(0, 101, &e);
+       }},
   };
 }
 

@@ -32,12 +32,24 @@ struct Layout {
 // The keys the tests type, as the two layouts put them.
 inline const Layout& Us() {
   static const Layout us{"us",
-                         {{"AE01", '1', '!', 0},   {"AE02", '2', '@', 0},   {"AE03", '3', '#', 0},
-                          {"AE05", '5', '%', 0},   {"AE07", '7', '&', 0},   {"AE08", '8', '*', 0},
-                          {"AE09", '9', '(', 0},   {"AE10", '0', ')', 0},   {"AE11", '-', '_', 0},
-                          {"AE12", '=', '+', 0},   {"AC10", ';', ':', 0},   {"AB10", '/', '?', 0},
-                          {"AD01", 'q', 'Q', 0},   {"AD03", 'e', 'E', 0},   {"AC01", 'a', 'A', 0},
-                          {"AB03", 'c', 'C', 0},   {"AD11", '[', '{', 0},   {"SPCE", ' ', ' ', 0}}};
+                         {{"AE01", '1', '!', 0},
+                          {"AE02", '2', '@', 0},
+                          {"AE03", '3', '#', 0},
+                          {"AE05", '5', '%', 0},
+                          {"AE07", '7', '&', 0},
+                          {"AE08", '8', '*', 0},
+                          {"AE09", '9', '(', 0},
+                          {"AE10", '0', ')', 0},
+                          {"AE11", '-', '_', 0},
+                          {"AE12", '=', '+', 0},
+                          {"AC10", ';', ':', 0},
+                          {"AB10", '/', '?', 0},
+                          {"AD01", 'q', 'Q', 0},
+                          {"AD03", 'e', 'E', 0},
+                          {"AC01", 'a', 'A', 0},
+                          {"AB03", 'c', 'C', 0},
+                          {"AD11", '[', '{', 0},
+                          {"SPCE", ' ', ' ', 0}}};
   return us;
 }
 
@@ -90,8 +102,10 @@ class Keyboard {
     struct Row {
       char32_t dead, base, result;
     };
-    static const Row rows[] = {{kDeadAcute, 'e', U'\u00e9'}, {kDeadAcute, 'a', U'\u00e1'},
-                               {kDeadCircumflex, 'a', U'\u00e2'}, {kDeadAcute, ' ', U'\u00b4'}};
+    static const Row rows[] = {{kDeadAcute, 'e', U'\u00e9'},
+                               {kDeadAcute, 'a', U'\u00e1'},
+                               {kDeadCircumflex, 'a', U'\u00e2'},
+                               {kDeadAcute, ' ', U'\u00b4'}};
     for (const Row& r : rows)
       if (r.dead == dead && r.base == base) return r.result;
     return base;

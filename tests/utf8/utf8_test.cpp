@@ -26,17 +26,26 @@ struct Case {
 
 const Case kCases[] = {
     {"ascii", "Lodestat", {'L', 'o', 'd', 'e', 's', 't', 'a', 't'}},
-    {"label", "Donn\xC3\xA9" "es-\xD0\xA4", {'D', 'o', 'n', 'n', 0xE9, 'e', 's', '-', 0x424}},
+    {"label",
+     "Donn\xC3\xA9"
+     "es-\xD0\xA4",
+     {'D', 'o', 'n', 'n', 0xE9, 'e', 's', '-', 0x424}},
     {"three bytes", "\xE2\x82\xAC", {0x20AC}},
     {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
     {"last scalar", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
     {"code page 437 e acute", "Donn\x82s", {'D', 'o', 'n', 'n', R, 's'}},
     {"latin-1 e acute", "caf\xE9", {'c', 'a', 'f', R}},
-    {"lone continuation", "a\x80" "b", {'a', R, 'b'}},
+    {"lone continuation",
+     "a\x80"
+     "b",
+     {'a', R, 'b'}},
     {"two continuations", "\x80\xBF", {R, R}},
     {"cut two-byte at the end", "ab\xC3", {'a', 'b', R}},
     {"cut three-byte at the end", "\xE2\x82", {R}},
-    {"cut four-byte before a letter", "\xF0\x9F\x98" "x", {R, 'x'}},
+    {"cut four-byte before a letter",
+     "\xF0\x9F\x98"
+     "x",
+     {R, 'x'}},
     {"cut sequence before a good one", "\xE2\x82\xC3\xA9", {R, 0xE9}},
     {"overlong slash", "\xC0\xAF", {R, R}},
     {"overlong three-byte", "\xE0\x80\xAF", {R, R, R}},
@@ -71,10 +80,10 @@ TEST(Utf8, PreviousStepsBackOverTheBoundariesNextStepsOver) {
 }
 
 TEST(Utf8, CutsOnlyBetweenCharacters) {
-  const std::string label = "Donn\xC3\xA9" "es-\xD0\xA4";  // 11 bytes
-  const struct {
-    size_t budget, fit;
-  } rows[] = {{0, 0}, {4, 4}, {5, 4}, {6, 6}, {10, 9}, {11, 11}, {40, 11}};
+  const std::string label =
+      "Donn\xC3\xA9"
+      "es-\xD0\xA4";  // 11 bytes
+  const struct { size_t budget, fit; } rows[] = {{0, 0}, {4, 4}, {5, 4}, {6, 6}, {10, 9}, {11, 11}, {40, 11}};
   for (const auto& r : rows) EXPECT_EQ(utf8::Fit(label, r.budget), r.fit) << r.budget;
   EXPECT_EQ(utf8::BytesOf(label, 5), 6u);
   EXPECT_EQ(utf8::BytesOf(label, 99), label.size());
@@ -92,9 +101,12 @@ TEST(Utf8, EncodesEveryLengthAndReplacesWhatIsNoCharacter) {
 }
 
 TEST(Utf8, FoldsCaseForSearch) {
-  EXPECT_EQ(utf8::Folded("CAF\xC3\x89 \xC3\x9C" "BER"), "caf\xC3\xA9 \xC3\xBC" "ber");
-  EXPECT_EQ(utf8::Folded("\xD0\xA4\xD0\x81"), "\xD1\x84\xD1\x91");      // Ф Ё
-  EXPECT_EQ(utf8::Folded("\xCE\xA3\xCF\x82"), "\xCF\x83\xCF\x83");      // Σ ς
+  EXPECT_EQ(utf8::Folded("CAF\xC3\x89 \xC3\x9C"
+                         "BER"),
+            "caf\xC3\xA9 \xC3\xBC"
+            "ber");
+  EXPECT_EQ(utf8::Folded("\xD0\xA4\xD0\x81"), "\xD1\x84\xD1\x91");                  // Ф Ё
+  EXPECT_EQ(utf8::Folded("\xCE\xA3\xCF\x82"), "\xCF\x83\xCF\x83");                  // Σ ς
   EXPECT_EQ(utf8::Folded("\xC5\x81\xC5\xBD\xC3\x97"), "\xC5\x82\xC5\xBE\xC3\x97");  // Ł Ž ×
   EXPECT_EQ(utf8::Folded("\xC5\x82"), "\xC5\x82");
 }

@@ -33,9 +33,9 @@ TEST_F(Core, CreationSendsCreateThenSizeAndShows) {
   HWND w = MakeWindow(HWND_DESKTOP, WS_VISIBLE, 10, 20, 100, 80);
   ASSERT_NE(w, 0u);
   const Step want[] = {
-      {WM_CREATE, kSent, 0},                        // WinCreateWindow, no control data
-      {WM_SIZE, kSent, 0, MAKEULONG(100, 80)},      // it has a size
-      {WM_SHOW, kSent, TRUE},                       // WS_VISIBLE
+      {WM_CREATE, kSent, 0},                    // WinCreateWindow, no control data
+      {WM_SIZE, kSent, 0, MAKEULONG(100, 80)},  // it has a size
+      {WM_SHOW, kSent, TRUE},                   // WS_VISIBLE
       kEnd,
   };
   EXPECT_TRUE(SequenceIs(SeenBy(w), want));
@@ -227,12 +227,12 @@ TEST_F(Core, MouseMessagesCarryWindowCoordinatesAndDoubleClicks) {
   Drain();
   ClearSeen();
   PushMouse(driver::EventType::MouseMove, child, 5, 7);
-  Click(child, 5, 7);            // DOWN, UP
-  Click(child, 6, 8);            // DBLCLK instead of DOWN, UP
-  Click(child, 6, 8);            // a third press starts over
+  Click(child, 5, 7);  // DOWN, UP
+  Click(child, 6, 8);  // DBLCLK instead of DOWN, UP
+  Click(child, 6, 8);  // a third press starts over
   driver::headless::AdvanceClock(600);
-  Click(child, 6, 8);            // after the double-click time: DOWN
-  Click(child, 6, 8, 2);         // button 2
+  Click(child, 6, 8);                                             // after the double-click time: DOWN
+  Click(child, 6, 8, 2);                                          // button 2
   driver::headless::PushButtonDown(parent, 26, 200 - 1 - 37, 2);  // same place, through the driver directly
   Drain();
   const Step want[] = {
@@ -322,7 +322,11 @@ TEST_F(Core, CharactersArriveAsTheKeyboardLayoutTypesThem) {
     bool shifted;  // KC_SHIFT on every character
   };
   const Row rows[] = {
-      {"us shifted digits", keymap::Us(), {"shift", "AE01", "AE02", "AE03", "AE09", "AC10", "AB10", "AE05"}, u"!@#(:?%", true},
+      {"us shifted digits",
+       keymap::Us(),
+       {"shift", "AE01", "AE02", "AE03", "AE09", "AC10", "AB10", "AE05"},
+       u"!@#(:?%",
+       true},
       {"us Caps Lock", keymap::Us(), {"caps", "AC01", "AE01", "shift", "AC01"}, u"A1a", false},
       {"de shifted", keymap::De(), {"shift", "AE07", "AE08", "AE11"}, u"/(?", true},
       {"de AltGr", keymap::De(), {"altgr", "AD01", "AE07", "AD03"}, u"@{\u20ac", false},
@@ -337,10 +341,14 @@ TEST_F(Core, CharactersArriveAsTheKeyboardLayoutTypesThem) {
     Keyboard keyboard(row.layout, frame);
     for (const char* k : row.keys) {
       std::string key = k;
-      if (key == "shift") keyboard.Shift(true);
-      else if (key == "altgr") keyboard.AltGr(true);
-      else if (key == "caps") keyboard.CapsLock();
-      else ASSERT_TRUE(keyboard.Press(k)) << row.name << " " << k;
+      if (key == "shift")
+        keyboard.Shift(true);
+      else if (key == "altgr")
+        keyboard.AltGr(true);
+      else if (key == "caps")
+        keyboard.CapsLock();
+      else
+        ASSERT_TRUE(keyboard.Press(k)) << row.name << " " << k;
     }
     Drain();
     std::u16string chars;

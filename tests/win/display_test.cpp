@@ -25,8 +25,9 @@ TEST(DisplayName, OneNamePerDisplay) {
     const char* display;
     const char* name;
   } cases[] = {
-      {":0", ":0"},      {":0.0", ":0"},        {"unix:0.1", ":0"},    {":12", ":12"},
-      {"host:3.0", "host:3"}, {"host.example:3", "host.example:3"}, {nullptr, ""},
+      {":0", ":0"},   {":0.0", ":0"},         {"unix:0.1", ":0"},
+      {":12", ":12"}, {"host:3.0", "host:3"}, {"host.example:3", "host.example:3"},
+      {nullptr, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(NameFor(c.display), c.name) << (c.display ? c.display : "unset");
   setenv("DISPLAY", ":1234", 1);

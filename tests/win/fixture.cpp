@@ -97,8 +97,7 @@ HWND WinTest::MakeWindow(HWND parent, ULONG style, LONG x, LONG y, LONG cx, LONG
 
 HWND WinTest::MakeFrame(ULONG fcf, HWND* client, LONG x, LONG y, LONG cx, LONG cy) {
   FRAMECDATA fcd{sizeof(FRAMECDATA), fcf, 0, 1};
-  HWND frame =
-      WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Frame", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, &fcd, nullptr);
+  HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Frame", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, &fcd, nullptr);
   if (!frame) return 0;
   *client = WinCreateWindow(frame, kTestClass, "", 0, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
   WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_MOVE | SWP_SIZE);

@@ -7,8 +7,8 @@
 namespace wintest {
 namespace {
 
-constexpr ULONG kMainFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON |
-                             FCF_MAXBUTTON | FCF_TASKLIST | FCF_ICON;
+constexpr ULONG kMainFlags =
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | FCF_TASKLIST | FCF_ICON;
 constexpr ULONG kControls[4] = {FID_TITLEBAR, FID_SYSMENU, FID_MINMAX, FID_MENU};
 
 class Frame : public WinTest {
@@ -179,7 +179,8 @@ TEST_F(Frame, SystemMenuCloseReachesTheClientAsClose) {
   };
   std::vector<Seen> c;
   for (const auto& s : SeenBy(client)) {
-    if (s.msg != WM_PAINT && s.msg != WM_ERASEBACKGROUND && s.msg != WM_ACTIVATE && s.msg != WM_SETFOCUS) c.push_back(s);
+    if (s.msg != WM_PAINT && s.msg != WM_ERASEBACKGROUND && s.msg != WM_ACTIVATE && s.msg != WM_SETFOCUS)
+      c.push_back(s);
   }
   EXPECT_TRUE(SequenceIs(c, clientWants));
 }

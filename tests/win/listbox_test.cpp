@@ -43,9 +43,7 @@ class List : public ControlTest {
     }
     return out;
   }
-  BOOL Select(SHORT i, BOOL on) {
-    return LONGFROMMR(WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(i), MPFROMLONG(on)));
-  }
+  BOOL Select(SHORT i, BOOL on) { return LONGFROMMR(WinSendMsg(list, LM_SELECTITEM, MPFROMSHORT(i), MPFROMLONG(on))); }
   POINTL Row(LONG row) { return POINTL{12, height - 2 - row * rowH - rowH / 2}; }
   void ClickAt(LONG x, LONG y) {
     Click(list, x, y);
@@ -244,19 +242,23 @@ TEST_F(List, ScrollBarOfItsOwnWhenTheItemsDoNotFit) {
       {"the down arrow", [](List* t) { t->ClickAt(t->BarX(), 5); }, 1},
       {"the up arrow at the top", [](List* t) { t->ClickAt(t->BarX(), t->height - 5); }, 0},
       {"the track below the thumb", [](List* t) { t->ClickAt(t->BarX(), 25); }, 5},
-      {"the down arrow held", [](List* t) {
+      {"the down arrow held",
+       [](List* t) {
          t->Press(driver::EventType::ButtonDown, t->BarX(), 5);
          t->Later(400);
          t->Later(80);
          t->Press(driver::EventType::ButtonUp, t->BarX(), 5);
          t->Later(1000);
-       }, 3},
-      {"the thumb dragged to the bottom", [](List* t) {
+       },
+       3},
+      {"the thumb dragged to the bottom",
+       [](List* t) {
          LONG thumbTop = t->height - 2 - 16 - 1;
          t->Press(driver::EventType::ButtonDown, t->BarX(), thumbTop);
          t->Press(driver::EventType::MouseMove, t->BarX(), -40);
          t->Press(driver::EventType::ButtonUp, t->BarX(), -40);
-       }, 15},
+       },
+       15},
       {"End shows the last item", [](List* t) { t->Type(driver::KeyEnd); }, 15},
   };
   for (const auto& c : cases) {
@@ -289,7 +291,11 @@ TEST_F(List, ClassicLook) {
   auto cursorCorner = [](LONG dx) { return [dx](List* t) { return POINTL{2 + dx, t->height - 2 - t->rowH}; }; };
   const LookCase cases[] = {
       {"white well", 5, none, rowRight(0), kWhite},
-      {"sunken edge", 5, none, [](List* t) { return POINTL{20, t->height - 1}; }, kBlack},
+      {"sunken edge", 5, none,
+       [](List* t) {
+         return POINTL{20, t->height - 1};
+       },
+       kBlack},
       {"a selected item", 5, selectRow1, rowRight(1), kDarkBlue},
       {"grayed selection when disabled", 5, disabled, rowRight(1), kDarkGray},
       {"no scroll bar when the items fit", 5, none, barButton, kWhite},

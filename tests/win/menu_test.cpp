@@ -150,7 +150,8 @@ TEST_F(Menu, BarAndPullDownPels) {
   bool underline = false;
   for (LONG y = origin.y + 1; y < origin.y + b.cy / 2 && !underline; ++y) {
     int dark = 0;
-    for (LONG x = origin.x + first.xLeft + 8; x < origin.x + first.xLeft + 14; ++x) dark += PelAt(frame, x, y) == kBlack;
+    for (LONG x = origin.x + first.xLeft + 8; x < origin.x + first.xLeft + 14; ++x)
+      dark += PelAt(frame, x, y) == kBlack;
     underline = dark >= 5;
   }
   EXPECT_TRUE(underline);

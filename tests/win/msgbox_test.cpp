@@ -65,7 +65,8 @@ TEST_F(Box, KeysAnswer) {
 TEST_F(Box, ClickAnswersWithTheButtonUnderThePointer) {
   struct {
     ULONG style, button;
-  } cases[] = {{MB_OK, MBID_OK}, {MB_OKCANCEL, MBID_CANCEL}, {MB_RETRYCANCEL, MBID_RETRY}, {MB_RETRYCANCEL, MBID_CANCEL}};
+  } cases[] = {
+      {MB_OK, MBID_OK}, {MB_OKCANCEL, MBID_CANCEL}, {MB_RETRYCANCEL, MBID_RETRY}, {MB_RETRYCANCEL, MBID_CANCEL}};
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.style, [&](HWND b) { ClickButton(b, c.button); }), c.button);
   }
@@ -96,16 +97,19 @@ TEST_F(Box, OwnerIsDisabledWhileTheBoxRunsAndItsTimerGoesOn) {
 TEST_F(Box, CenteredOverTheOwnerWithTheCaptionInItsTitle) {
   SWP f;
   WinQueryWindowPos(frame, &f);
-  Run(MB_OK, [&](HWND b) {
-    SWP s;
-    WinQueryWindowPos(b, &s);
-    EXPECT_NEAR(s.x + s.cx / 2, f.x + f.cx / 2, 1);
-    EXPECT_NEAR(s.y + s.cy / 2, f.y + f.cy / 2, 1);
-    char title[32];
-    WinQueryWindowText(WinWindowFromID(b, FID_TITLEBAR), sizeof title, title);
-    EXPECT_STREQ(title, "");
-    Key(driver::KeyEnter);
-  }, "");
+  Run(
+      MB_OK,
+      [&](HWND b) {
+        SWP s;
+        WinQueryWindowPos(b, &s);
+        EXPECT_NEAR(s.x + s.cx / 2, f.x + f.cx / 2, 1);
+        EXPECT_NEAR(s.y + s.cy / 2, f.y + f.cy / 2, 1);
+        char title[32];
+        WinQueryWindowText(WinWindowFromID(b, FID_TITLEBAR), sizeof title, title);
+        EXPECT_STREQ(title, "");
+        Key(driver::KeyEnter);
+      },
+      "");
 }
 
 TEST_F(Box, IconsAreDrawn) {

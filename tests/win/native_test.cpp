@@ -30,8 +30,8 @@ TEST_F(Native, OwnedTopLevelWindowsNameTheOwnersTopLevelWindow) {
   WinMessageBox(HWND_DESKTOP, client, "text", "caption", 1, MB_OK);
   EXPECT_EQ(boxOwner, frame);
 
-  HWND other = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "other", WS_VISIBLE, 10, 10, 50, 50, HWND_DESKTOP, HWND_TOP,
-                               7, nullptr, nullptr);
+  HWND other = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "other", WS_VISIBLE, 10, 10, 50, 50, HWND_DESKTOP, HWND_TOP, 7,
+                               nullptr, nullptr);
   ASSERT_NE(other, 0u);
   EXPECT_EQ(hl::Window(other).owner, 0u) << "the desktop owns nothing on the desktop";
   EXPECT_TRUE(WinSetOwner(other, client));
@@ -54,7 +54,9 @@ TEST_F(Native, PullDownsArePopUpsOfTheFrame) {
   EXPECT_FALSE(hl::Window(frame).popup);
 }
 
-MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
 
 // A top-level window that is not a frame (a tooltip) floats: an overlay,
 // neither a pop-up that holds the pointer nor a window the desktop focuses;

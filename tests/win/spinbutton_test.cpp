@@ -426,8 +426,8 @@ TEST_F(Spin, LabelBeneathReachingIntoTheWindowLeavesTheFieldWhole) {
                                20 + Body() - 4, kW, kH, owner, HWND_BOTTOM, 8, nullptr, nullptr);
   ASSERT_NE(label, NULLHANDLE);
   WinInvalidateRect(label, nullptr, FALSE);
-  EXPECT_EQ(PelOf(spin, 10, Body() - 1), kBlack);  // the field's top edge
-  EXPECT_EQ(PelOf(spin, ArrowsMid(), Body() - 2), kWhite);  // the raised up arrow's light top
+  EXPECT_EQ(PelOf(spin, 10, Body() - 1), kBlack);                   // the field's top edge
+  EXPECT_EQ(PelOf(spin, ArrowsMid(), Body() - 2), kWhite);          // the raised up arrow's light top
   EXPECT_GT(CountPels(spin, RECTL{0, Body(), kW, kH}, kBlack), 3);  // the label's ink
   WinDestroyWindow(label);
 }

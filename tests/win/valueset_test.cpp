@@ -68,7 +68,7 @@ TEST_F(ValueSet, CellsTravelAsRowInTheLowWordAndColumnInTheHighWord) {
     BOOL answer;
     ULONG selected;  // afterwards
   } cases[] = {
-      {1, 3, TRUE, 0x00030001}, {4, 4, TRUE, 0x00040004}, {2, 1, TRUE, 0x00010002}, {0, 1, FALSE, 0x00010002},
+      {1, 3, TRUE, 0x00030001},  {4, 4, TRUE, 0x00040004},  {2, 1, TRUE, 0x00010002},  {0, 1, FALSE, 0x00010002},
       {5, 1, FALSE, 0x00010002}, {1, 5, FALSE, 0x00010002}, {1, 0, FALSE, 0x00010002}, {4, 3, TRUE, 0x00030004},
   };
   for (const auto& c : cases) {
@@ -144,7 +144,11 @@ TEST_F(ValueSet, MouseAndArrowKeys) {
   const InputCase cases[] = {
       {"a click selects", 0, 0, click(2, 3), 0x00030002, {VN_SELECT}},
       {"a click on the selected cell", 2, 3, click(2, 3), 0x00030002, {}},
-      {"a double click enters", 0, 0, [](ValueSet* t) { t->ClickCell(4, 1), t->ClickCell(4, 1); }, 0x00010004,
+      {"a double click enters",
+       0,
+       0,
+       [](ValueSet* t) { t->ClickCell(4, 1), t->ClickCell(4, 1); },
+       0x00010004,
        {VN_SELECT, VN_ENTER}},
       {"right", 1, 1, key(driver::KeyRight), 0x00020001, {VN_SELECT}},
       {"down", 3, 3, key(driver::KeyDown), 0x00030004, {VN_SELECT}},
@@ -265,8 +269,8 @@ TEST_P(ScaledValueSet, SelectedCellIsThe96DpiOneMagnified) {
   WinSendMsg(set, VM_SETITEM, CellOf(1, 3), MPFROMLONG(CLR_BLUE));
   Select(1, 3);
   const LONG s = (LONG(GetParam()) + 48) / 96;
-  const std::vector<Run> want = {{kBlack, s},    {kDarkGray, s}, {kPaleGray, s},         {kBlack, 2 * s},
-                                 {kWhite, s},    {kDarkGray, s}, {0x0000FF, 0 /*any*/}};
+  const std::vector<Run> want = {{kBlack, s}, {kDarkGray, s}, {kPaleGray, s},       {kBlack, 2 * s},
+                                 {kWhite, s}, {kDarkGray, s}, {0x0000FF, 0 /*any*/}};
   std::vector<Run> got = RunsFrom(set, POINTL{w * 5 / 8, h - 1}, 0, -1, want.size());
   ASSERT_EQ(got.size(), want.size());
   got.back().length = 0;

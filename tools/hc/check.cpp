@@ -29,8 +29,7 @@ bool CheckLibrary(const help::Library& library, const std::vector<Need>& needs, 
   }
   for (const Need& need : needs) {
     if (missing(need.panel))
-      diag->errors.push_back(need.where + ": names panel " + std::to_string(need.panel) + ", which " + name +
-                             " lacks");
+      diag->errors.push_back(need.where + ": names panel " + std::to_string(need.panel) + ", which " + name + " lacks");
   }
   if (library.panels.empty()) diag->errors.push_back(name + ": no panels");
   return diag->errors.size() == before;

@@ -119,8 +119,8 @@ void PanelCommand(Reader& r, const std::string& args) {
   CloseBlock(r);
   unsigned number = 0, level = 0;
   int used = 0;
-  if (std::sscanf(args.c_str(), "%u %u %n", &number, &level, &used) < 2 || number == 0 || number > 65535 ||
-      level < 1 || level > f::kMaxLevel) {
+  if (std::sscanf(args.c_str(), "%u %u %n", &number, &level, &used) < 2 || number == 0 || number > 65535 || level < 1 ||
+      level > f::kMaxLevel) {
     r.panel = nullptr;
     return r.diag->Error(r.name, r.line, "@panel wants a number 1 to 65535, a level 1 to 6 and a title");
   }

@@ -42,8 +42,8 @@ struct Scanner {
     for (;; ++i, ++digits) {
       char c = Peek();
       int d = (std::isdigit(static_cast<unsigned char>(c)) && c - '0' < base) ? c - '0'
-              : (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) ? std::tolower(c) - 'a' + 10
-                                                                             : -1;
+              : (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))  ? std::tolower(c) - 'a' + 10
+                                                                              : -1;
       if (d < 0) break;
       v = v * base + d;
       if (v > 0xffffffffull) throw Error(at, "number too large: " + s.substr(start, i - start + 1));
@@ -67,11 +67,20 @@ struct Scanner {
         char e = Peek();
         ++i;
         switch (e) {
-          case 'n': text += '\n'; break;
-          case 't': text += '\t'; break;
-          case '\\': text += '\\'; break;
-          case '"': text += '"'; break;
-          default: throw Error(at, std::string("unknown escape \\") + e);
+          case 'n':
+            text += '\n';
+            break;
+          case 't':
+            text += '\t';
+            break;
+          case '\\':
+            text += '\\';
+            break;
+          case '"':
+            text += '"';
+            break;
+          default:
+            throw Error(at, std::string("unknown escape \\") + e);
         }
       } else {
         text += c;

@@ -58,8 +58,7 @@ void WriteSource(const std::vector<rc::Blob>& blobs, std::ostream& out) {
 
 std::vector<uint32_t> Argb(const rc::Pixmap& map) {
   std::vector<uint32_t> argb(map.index.size());
-  for (size_t k = 0; k < argb.size(); ++k)
-    argb[k] = map.transparent[k] ? 0 : 0xff000000u | map.palette[map.index[k]];
+  for (size_t k = 0; k < argb.size(); ++k) argb[k] = map.transparent[k] ? 0 : 0xff000000u | map.palette[map.index[k]];
   return argb;
 }
 
@@ -88,10 +87,14 @@ int Compile(int argc, char** argv) {
   std::string output, input;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "-I" && i + 1 < argc) dirs.push_back(argv[++i]);
-    else if (a == "-o" && i + 1 < argc) output = argv[++i];
-    else if (!a.empty() && a[0] != '-' && input.empty()) input = a;
-    else return Usage();
+    if (a == "-I" && i + 1 < argc)
+      dirs.push_back(argv[++i]);
+    else if (a == "-o" && i + 1 < argc)
+      output = argv[++i];
+    else if (!a.empty() && a[0] != '-' && input.empty())
+      input = a;
+    else
+      return Usage();
   }
   if (input.empty() || output.empty()) return Usage();
   dirs.push_back(".");

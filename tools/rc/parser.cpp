@@ -80,17 +80,23 @@ class Parser {
   int64_t Shift() {
     int64_t v = Sum();
     for (;;) {
-      if (Accept("<<")) v = int64_t(uint64_t(v) << (Sum() & 63));
-      else if (Accept(">>")) v >>= (Sum() & 63);
-      else return v;
+      if (Accept("<<"))
+        v = int64_t(uint64_t(v) << (Sum() & 63));
+      else if (Accept(">>"))
+        v >>= (Sum() & 63);
+      else
+        return v;
     }
   }
   int64_t Sum() {
     int64_t v = Product();
     for (;;) {
-      if (Accept("+")) v += Product();
-      else if (Accept("-")) v -= Product();
-      else return v;
+      if (Accept("+"))
+        v += Product();
+      else if (Accept("-"))
+        v -= Product();
+      else
+        return v;
     }
   }
   int64_t Product() {
@@ -134,9 +140,9 @@ class Parser {
 
   static bool IsKeyword(const std::string& word) {
     static const std::set<std::string> keywords = {
-        "BEGIN",   "END",        "MENUITEM",     "SUBMENU",     "DIALOG",       "CONTROL",
-        "CTLDATA", "HELPITEM",   "HELPSUBITEM",  "POINTER",     "BITMAP",       "MENU",
-        "MESSAGETABLE", "DLGTEMPLATE", "HELPTABLE", "HELPSUBTABLE", "DLGINCLUDE"};
+        "BEGIN",        "END",         "MENUITEM",    "SUBMENU",      "DIALOG",    "CONTROL",
+        "CTLDATA",      "HELPITEM",    "HELPSUBITEM", "POINTER",      "BITMAP",    "MENU",
+        "MESSAGETABLE", "DLGTEMPLATE", "HELPTABLE",   "HELPSUBTABLE", "DLGINCLUDE"};
     return keywords.count(word) > 0;
   }
 
@@ -166,10 +172,14 @@ class Parser {
 
   void Statement() {
     static const std::vector<std::pair<const char*, void (Parser::*)()>> statements = {
-        {"POINTER", &Parser::Pointer},           {"BITMAP", &Parser::Bitmap},
-        {"MENU", &Parser::Menu},                 {"MESSAGETABLE", &Parser::MessageTable},
-        {"DLGTEMPLATE", &Parser::DlgTemplate},   {"HELPTABLE", &Parser::HelpTable},
-        {"HELPSUBTABLE", &Parser::HelpSubtable}, {"DLGINCLUDE", &Parser::DlgInclude},
+        {"POINTER", &Parser::Pointer},
+        {"BITMAP", &Parser::Bitmap},
+        {"MENU", &Parser::Menu},
+        {"MESSAGETABLE", &Parser::MessageTable},
+        {"DLGTEMPLATE", &Parser::DlgTemplate},
+        {"HELPTABLE", &Parser::HelpTable},
+        {"HELPSUBTABLE", &Parser::HelpSubtable},
+        {"DLGINCLUDE", &Parser::DlgInclude},
     };
     for (const auto& [word, handler] : statements)
       if (IsWord(word)) {

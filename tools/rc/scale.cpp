@@ -24,7 +24,9 @@ struct Sum {
 };
 
 // Overlap of the source pel [k, k + 1) with [from, to).
-double Overlap(int k, double from, double to) { return std::max(0.0, std::min(to, k + 1.0) - std::max(from, double(k))); }
+double Overlap(int k, double from, double to) {
+  return std::max(0.0, std::min(to, k + 1.0) - std::max(from, double(k)));
+}
 
 }  // namespace
 

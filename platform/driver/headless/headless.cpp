@@ -191,8 +191,7 @@ void SetIcon(uint32_t id, const uint32_t* argb, int32_t w, int32_t h) {
 }
 
 // Clips (dx, dy, dw, dh) to both the source image and the window.
-bool ClipPresent(const NativeWindow& win, int32_t w, int32_t h, int32_t& dx, int32_t& dy, int32_t& dw,
-                 int32_t& dh) {
+bool ClipPresent(const NativeWindow& win, int32_t w, int32_t h, int32_t& dx, int32_t& dy, int32_t& dw, int32_t& dh) {
   int32_t right = std::min({dx + dw, w, win.w});
   int32_t bottom = std::min({dy + dh, h, win.h});
   dx = std::max(dx, 0);

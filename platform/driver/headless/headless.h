@@ -20,7 +20,7 @@ bool IsOpen();
 
 void SetScreenSize(int32_t w, int32_t h);  // default 1280 x 1024
 void SetDoubleClickMs(uint32_t ms);        // default 500
-void SetDpi(uint32_t dpi);                  // default 96; read by the window core at WinInitialize
+void SetDpi(uint32_t dpi);                 // default 96; read by the window core at WinInitialize
 
 // The clock starts as the real steady clock since open(). SetClock switches
 // to a manual clock; while it is manual, a wait_event that finds no input
@@ -59,9 +59,9 @@ struct WindowInfo {
   bool minimized = false;
   std::string title;
   int32_t iconW = 0, iconH = 0;
-  uint32_t raises = 0;  // raise_window calls
-  uint32_t owner = 0;   // as set_owner gave it
-  bool popup = false;   // set_popup was called
+  uint32_t raises = 0;   // raise_window calls
+  uint32_t owner = 0;    // as set_owner gave it
+  bool popup = false;    // set_popup was called
   bool overlay = false;  // set_overlay was called
 };
 WindowInfo Window(uint32_t id);

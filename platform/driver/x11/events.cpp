@@ -21,10 +21,14 @@ std::deque<Event> pending;
 // X numbers left 1, middle 2, right 3; ours left 1, right 2, middle 3.
 uint32_t ButtonOf(unsigned button) {
   switch (button) {
-    case Button1: return 1;
-    case Button3: return 2;
-    case Button2: return 3;
-    default: return 0;
+    case Button1:
+      return 1;
+    case Button3:
+      return 2;
+    case Button2:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -109,8 +113,7 @@ void ConfigureEvent(const XConfigureEvent& c) {
 
 void FocusEvent(const XFocusChangeEvent& f) {
   // Grabs and focus moving inside the window are not the window's focus changing.
-  if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior || f.detail == NotifyPointer)
-    return;
+  if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyInferior || f.detail == NotifyPointer) return;
   uint32_t id = IdOf(f.window);
   if (!id) return;
   FocusInputContext(id, f.type == FocusIn);
@@ -144,24 +147,40 @@ bool PresentedSince(const XExposeEvent& e) {
 void Translate(XEvent& e) {
   switch (e.type) {
     case MotionNotify:
-      PointerEvent(EventType::MouseMove, e.xmotion.window, e.xmotion.x, e.xmotion.y, e.xmotion.x_root,
-                   e.xmotion.y_root, e.xmotion.state);
+      PointerEvent(EventType::MouseMove, e.xmotion.window, e.xmotion.x, e.xmotion.y, e.xmotion.x_root, e.xmotion.y_root,
+                   e.xmotion.state);
       break;
     case ButtonPress:
-    case ButtonRelease: ButtonEvent(e.xbutton); break;
+    case ButtonRelease:
+      ButtonEvent(e.xbutton);
+      break;
     case KeyPress:
-    case KeyRelease: KeyEvent(e.xkey); break;
+    case KeyRelease:
+      KeyEvent(e.xkey);
+      break;
     case Expose:
       if (e.xexpose.count == 0 && IdOf(e.xexpose.window) && !PresentedSince(e.xexpose))
         pending.push_back(Stamped(kExposeEvent, IdOf(e.xexpose.window)));
       break;
     case FocusIn:
-    case FocusOut: FocusEvent(e.xfocus); break;
-    case ConfigureNotify: ConfigureEvent(e.xconfigure); break;
-    case ReparentNotify: Reparented(e.xreparent); break;
-    case DestroyNotify: DestroyedEvent(e.xdestroywindow); break;
-    case ClientMessage: ClientEvent(e.xclient); break;
-    case MappingNotify: XRefreshKeyboardMapping(&e.xmapping); break;  // a new layout
+    case FocusOut:
+      FocusEvent(e.xfocus);
+      break;
+    case ConfigureNotify:
+      ConfigureEvent(e.xconfigure);
+      break;
+    case ReparentNotify:
+      Reparented(e.xreparent);
+      break;
+    case DestroyNotify:
+      DestroyedEvent(e.xdestroywindow);
+      break;
+    case ClientMessage:
+      ClientEvent(e.xclient);
+      break;
+    case MappingNotify:
+      XRefreshKeyboardMapping(&e.xmapping);
+      break;  // a new layout
     default:
       if (e.type == ShmCompletionType()) ShmCompleted(e);
       SelectionEvent(e);

@@ -23,18 +23,41 @@ struct KeyRow {
   uint32_t key;
 };
 const KeyRow keyTable[] = {
-    {XK_Return, KeyEnter},       {XK_KP_Enter, KeyEnter},     {XK_Escape, KeyEscape},
-    {XK_Tab, KeyTab},            {XK_ISO_Left_Tab, KeyTab},   {XK_BackSpace, KeyBackspace},
-    {XK_Left, KeyLeft},          {XK_KP_Left, KeyLeft},       {XK_Right, KeyRight},
-    {XK_KP_Right, KeyRight},     {XK_Up, KeyUp},              {XK_KP_Up, KeyUp},
-    {XK_Down, KeyDown},          {XK_KP_Down, KeyDown},       {XK_Home, KeyHome},
-    {XK_KP_Home, KeyHome},       {XK_End, KeyEnd},            {XK_KP_End, KeyEnd},
-    {XK_Page_Up, KeyPageUp},     {XK_KP_Page_Up, KeyPageUp},  {XK_Page_Down, KeyPageDown},
-    {XK_KP_Page_Down, KeyPageDown}, {XK_space, KeySpace},     {XK_Delete, KeyDelete},
-    {XK_KP_Delete, KeyDelete},   {XK_Insert, KeyInsert},      {XK_KP_Insert, KeyInsert},
-    {XK_F1, KeyF1},              {XK_F10, KeyF10},
-    {XK_Alt_L, KeyAlt},          {XK_Alt_R, KeyAlt},          {XK_Meta_L, KeyAlt},
-    {XK_Shift_L, KeyShift},      {XK_Shift_R, KeyShift},      {XK_Control_L, KeyCtrl},
+    {XK_Return, KeyEnter},
+    {XK_KP_Enter, KeyEnter},
+    {XK_Escape, KeyEscape},
+    {XK_Tab, KeyTab},
+    {XK_ISO_Left_Tab, KeyTab},
+    {XK_BackSpace, KeyBackspace},
+    {XK_Left, KeyLeft},
+    {XK_KP_Left, KeyLeft},
+    {XK_Right, KeyRight},
+    {XK_KP_Right, KeyRight},
+    {XK_Up, KeyUp},
+    {XK_KP_Up, KeyUp},
+    {XK_Down, KeyDown},
+    {XK_KP_Down, KeyDown},
+    {XK_Home, KeyHome},
+    {XK_KP_Home, KeyHome},
+    {XK_End, KeyEnd},
+    {XK_KP_End, KeyEnd},
+    {XK_Page_Up, KeyPageUp},
+    {XK_KP_Page_Up, KeyPageUp},
+    {XK_Page_Down, KeyPageDown},
+    {XK_KP_Page_Down, KeyPageDown},
+    {XK_space, KeySpace},
+    {XK_Delete, KeyDelete},
+    {XK_KP_Delete, KeyDelete},
+    {XK_Insert, KeyInsert},
+    {XK_KP_Insert, KeyInsert},
+    {XK_F1, KeyF1},
+    {XK_F10, KeyF10},
+    {XK_Alt_L, KeyAlt},
+    {XK_Alt_R, KeyAlt},
+    {XK_Meta_L, KeyAlt},
+    {XK_Shift_L, KeyShift},
+    {XK_Shift_R, KeyShift},
+    {XK_Control_L, KeyCtrl},
     {XK_Control_R, KeyCtrl},
 };
 
@@ -51,16 +74,26 @@ uint32_t CodeOf(KeySym sym) {
   if (sym >= 0x01000100 && sym <= 0x0110FFFF) return uint32_t(sym - 0x01000000);
   if (sym >= XK_KP_0 && sym <= XK_KP_9) return uint32_t('0' + (sym - XK_KP_0));
   switch (sym) {
-    case XK_KP_Space: return ' ';
-    case XK_KP_Multiply: return '*';
-    case XK_KP_Add: return '+';
-    case XK_KP_Separator: return ',';
-    case XK_KP_Subtract: return '-';
-    case XK_KP_Decimal: return '.';
-    case XK_KP_Divide: return '/';
-    case XK_KP_Equal: return '=';
-    case XK_EuroSign: return 0x20AC;
-    default: return 0;
+    case XK_KP_Space:
+      return ' ';
+    case XK_KP_Multiply:
+      return '*';
+    case XK_KP_Add:
+      return '+';
+    case XK_KP_Separator:
+      return ',';
+    case XK_KP_Subtract:
+      return '-';
+    case XK_KP_Decimal:
+      return '.';
+    case XK_KP_Divide:
+      return '/';
+    case XK_KP_Equal:
+      return '=';
+    case XK_EuroSign:
+      return 0x20AC;
+    default:
+      return 0;
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include <X11/cursorfont.h>
 
-
 namespace driver::x11 {
 namespace {
 
@@ -15,8 +14,14 @@ constexpr long kPointerMask = ButtonPressMask | ButtonReleaseMask | PointerMotio
 
 // One cursor font shape for each driver cursor, in the order of driver::Cursor.
 constexpr unsigned cursorShapes[] = {
-    XC_left_ptr, XC_sb_v_double_arrow, XC_sb_h_double_arrow, XC_bottom_right_corner, XC_bottom_left_corner,
-    XC_fleur,    XC_xterm,             XC_watch,
+    XC_left_ptr,
+    XC_sb_v_double_arrow,
+    XC_sb_h_double_arrow,
+    XC_bottom_right_corner,
+    XC_bottom_left_corner,
+    XC_fleur,
+    XC_xterm,
+    XC_watch,
 };
 constexpr size_t cursorCount = sizeof cursorShapes / sizeof cursorShapes[0];
 ::Cursor cursors[cursorCount] = {};

@@ -32,7 +32,6 @@ constexpr size_t kSocketPels = 16384;
 // Pels converted at a time for the socket.
 constexpr size_t kStripPels = 4096;
 
-
 void DetachShm(Native& w) {
   if (w.shm.shmaddr) shmdt(w.shm.shmaddr);
   w.shm = XShmSegmentInfo{};
@@ -41,8 +40,8 @@ void DetachShm(Native& w) {
 // A shared segment for an image of w x h; false (and MIT-SHM off for good)
 // when the server cannot attach it.
 bool AttachShm(Native& n, int32_t w, int32_t h) {
-  XImage* image = XShmCreateImage(X().display, X().visual, unsigned(X().depth), ZPixmap, nullptr, &n.shm,
-                                  unsigned(w), unsigned(h));
+  XImage* image =
+      XShmCreateImage(X().display, X().visual, unsigned(X().depth), ZPixmap, nullptr, &n.shm, unsigned(w), unsigned(h));
   if (!image) return false;
   n.shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
   void* at = n.shm.shmid >= 0 ? shmat(n.shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
@@ -68,7 +67,6 @@ bool AttachShm(Native& n, int32_t w, int32_t h) {
   n.image = image;
   return true;
 }
-
 
 // Waits until the server has read the segment, so it may be written again.
 // One image is in flight per window, so a completion already come in (the
@@ -103,11 +101,11 @@ void CopyRows(XImage* image, Pels pixels, int32_t pitch, int32_t dx, int32_t dy,
 // straight from them; a narrower rectangle it first copies into a scratch
 // buffer it keeps, so a local display gets whole rows and a remote one the
 // rectangle, the fewer bytes.
-void PutInPlace(Native& n, const uint32_t* rgb, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy,
-                int32_t dw, int32_t dh) {
+void PutInPlace(Native& n, const uint32_t* rgb, int32_t w, int32_t h, int32_t pitch, int32_t dx, int32_t dy, int32_t dw,
+                int32_t dh) {
   Display* d = X().display;
-  XImage* image = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32,
-                               pitch * 4);
+  XImage* image =
+      XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32, pitch * 4);
   if (!image) return;
   if (X().shm) dx = 0, dw = w;
   image->data = reinterpret_cast<char*>(const_cast<uint32_t*>(rgb));
@@ -123,8 +121,8 @@ void PutDirect(Native& n, Pels pixels, int32_t w, int32_t h, int32_t pitch, int3
   Display* d = X().display;
   if (pixels.rgb && X().takesWords) return PutInPlace(n, pixels.rgb, w, h, pitch, dx, dy, dw, dh);
   const int32_t rows = std::clamp<int32_t>(int32_t(kStripPels / size_t(dw)), 1, dh);
-  XImage* strip = XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(dw), unsigned(rows),
-                               32, 0);
+  XImage* strip =
+      XCreateImage(d, X().visual, unsigned(X().depth), ZPixmap, 0, nullptr, unsigned(dw), unsigned(rows), 32, 0);
   if (!strip) return;
   strip->data = static_cast<char*>(calloc(size_t(strip->bytes_per_line), size_t(rows)));
   for (int32_t top = 0; top < dh && strip->data; top += rows) {

@@ -18,8 +18,7 @@ constexpr uint32_t kAnswerMs = 1000;
 Atom AtomOf(Selection which) { return which == Selection::Clipboard ? X().atoms.clipboard : XA_PRIMARY; }
 
 ::Window SelectionWindow() {
-  if (!X().selectionWindow)
-    X().selectionWindow = XCreateSimpleWindow(X().display, X().root, 0, 0, 1, 1, 0, 0, 0);
+  if (!X().selectionWindow) X().selectionWindow = XCreateSimpleWindow(X().display, X().root, 0, 0, 1, 1, 0, 0, 0);
   return X().selectionWindow;
 }
 
@@ -61,8 +60,8 @@ bool Convert(Atom selection, Atom target, std::string* text) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  int status = XGetWindowProperty(d, SelectionWindow(), X().atoms.selectionProperty, 0, 1 << 22, True,
-                                  AnyPropertyType, &type, &format, &count, &after, &data);
+  int status = XGetWindowProperty(d, SelectionWindow(), X().atoms.selectionProperty, 0, 1 << 22, True, AnyPropertyType,
+                                  &type, &format, &count, &after, &data);
   bool ok = status == Success && data && format == 8 && (type == X().atoms.utf8String || type == XA_STRING);
   if (ok) {
     *text = type == XA_STRING ? Latin1ToUtf8(data, count) : utf8::Valid(std::string_view((char*)data, count));

@@ -35,8 +35,8 @@ std::vector<unsigned char> Property(::Window w, Atom property, Atom type) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   BeginTrap();
-  int status = XGetWindowProperty(X().display, w, property, 0, LONG_MAX / 4, False, type, &actual, &format,
-                                  &count, &after, &data);
+  int status = XGetWindowProperty(X().display, w, property, 0, LONG_MAX / 4, False, type, &actual, &format, &count,
+                                  &after, &data);
   bool clean = EndTrap();
   std::vector<unsigned char> bytes;
   if (clean && status == Success && format == 8 && data) bytes.assign(data, data + count);

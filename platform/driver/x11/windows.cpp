@@ -78,8 +78,8 @@ void StoreDesktopProperties(::Window xid) {
   XSetClassHint(d, xid, &cls);
   XSetWMHints(d, xid, &wm);
   long pid = long(getpid());
-  XChangeProperty(d, xid, X().atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&pid), 1);
+  XChangeProperty(d, xid, X().atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid),
+                  1);
   XSetWMProtocols(d, xid, &X().atoms.wmDelete, 1);
   long motif[5] = {kMotifDecorationsFlag, 0, 0, 0, 0};
   XChangeProperty(d, xid, X().atoms.motifHints, X().atoms.motifHints, 32, PropModeReplace,

@@ -59,9 +59,9 @@ struct Native {
   // The image the window presents from: in shared memory when shm is set.
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
-  bool shmBusy = false;  // the server still reads the segment
-  bool shmHeld = false;  // the server has read it; its pages are still ours
-  int32_t dueW = 0, dueH = 0;    // the segment to make when the program next waits; 0: none
+  bool shmBusy = false;           // the server still reads the segment
+  bool shmHeld = false;           // the server has read it; its pages are still ours
+  int32_t dueW = 0, dueH = 0;     // the segment to make when the program next waits; 0: none
   unsigned long wholeSerial = 0;  // the request that last presented the whole window
   XIC ic = nullptr;               // its input context; null without an input method
 };
@@ -79,22 +79,22 @@ struct Connection {
   Visual* visual = nullptr;
   int depth = 0;
   int32_t screenW = 0, screenH = 0;  // kept for the shutdown after a loss
-  bool shm = false;       // MIT-SHM usable (false on a remote display)
-  bool takesWords = false;  // the server's pels are the core's 0x00RRGGBB words
-  bool looksUp = false;     // pels are colormap cells (an 8-bit server)
+  bool shm = false;                  // MIT-SHM usable (false on a remote display)
+  bool takesWords = false;           // the server's pels are the core's 0x00RRGGBB words
+  bool looksUp = false;              // pels are colormap cells (an 8-bit server)
   Colormap colormap = 0;
   std::unordered_map<uint32_t, unsigned long> pelOfRgb;  // cells allocated so far
-  std::vector<XColor> cells;  // the colormap as read, once it was full
-  bool lost = false;      // the connection broke
-  bool lostTold = false;  // DisplayLost was delivered
+  std::vector<XColor> cells;                             // the colormap as read, once it was full
+  bool lost = false;                                     // the connection broke
+  bool lostTold = false;                                 // DisplayLost was delivered
   Atoms atoms{};
   std::unordered_map<uint32_t, Native> windows;
   std::unordered_map<::Window, uint32_t> idOfXid;
   uint32_t pointerWindow = 0;  // our window the pointer was last reported on
   uint32_t popupGrab = 0;      // the pop-up holding the pointer grab
   bool captured = false;
-  XIM im = nullptr;  // the input method; null before the first key press and when none opens
-  bool imTried = false;  // the first key press tried to open it
+  XIM im = nullptr;              // the input method; null before the first key press and when none opens
+  bool imTried = false;          // the first key press tried to open it
   ::Window selectionWindow = 0;  // owns our selections and receives others'
   std::string owned[2];          // the text of each selection we hold, by Selection
 };

@@ -39,10 +39,14 @@ size_t Padded(size_t n) { return (n + 3) & ~size_t(3); }
 bool ReadValue(Reader& r, uint32_t type, uint32_t* value) {
   uint32_t length = 0;
   switch (type) {
-    case 0: return r.Card(4, value);
-    case 1: return r.Card(4, &length) && r.Skip(Padded(length));
-    case 2: return r.Skip(8);
-    default: return false;
+    case 0:
+      return r.Card(4, value);
+    case 1:
+      return r.Card(4, &length) && r.Skip(Padded(length));
+    case 2:
+      return r.Skip(8);
+    default:
+      return false;
   }
 }
 
