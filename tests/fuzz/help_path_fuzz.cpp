@@ -32,15 +32,18 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Both ';' and ':' separate directories, as in DPATH.
+bool IsSeparator(char c) { return c == ':' || c == ';'; }
+
 void CheckSplit(const std::string& list, const std::vector<std::string>& dirs) {
-  std::string joined, withoutColons;
+  std::string joined, withoutSeparators;
   for (const std::string& dir : dirs) {
-    FUZZ_CHECK(!dir.empty() && dir.find(':') == std::string::npos);
+    FUZZ_CHECK(!dir.empty() && dir.find_first_of(":;") == std::string::npos);
     joined += dir;
   }
   for (char c : list)
-    if (c != ':') withoutColons += c;
-  FUZZ_CHECK(joined == withoutColons);
+    if (!IsSeparator(c)) withoutSeparators += c;
+  FUZZ_CHECK(joined == withoutSeparators);
 }
 
 }  // namespace
