@@ -81,11 +81,13 @@ echo "second start, empty directory: ok"
 # the running window stays where it is.
 cover
 other=$work/other-display
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$other" >/dev/null 2>&1 &
+# -noreset: a server that resets as its first client leaves refuses the next.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$other" >/dev/null 2>&1 &
 helpers+=($!)
 for _ in $(seq 100); do [ -s "$other" ] && break; sleep 0.1; done
 [ -s "$other" ] || fail "no second X server"
 other_display=":$(head -n 1 "$other")"
+for _ in $(seq 50); do DISPLAY=$other_display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 mkdir "$work/beside"
 cp "$ini" "$work/beside/"
 (cd "$work/beside" && DISPLAY=$other_display LODESTAT_DRIVER=x11 exec "$LODESTAT" 2>"$work/other.err") &
