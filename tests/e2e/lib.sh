@@ -28,10 +28,11 @@ export XDG_CACHE_HOME=$work/cache
 lodestat_pid=""
 server_pid=""
 wm_pid=""
-# cleanup: ends what the test started here (the monitor, the window manager,
-# the X server) and removes the work directory. Tests with an EXIT trap of
-# their own call it last.
+# cleanup: ends what the test started here (the spinners, the monitor, the
+# window manager, the X server) and removes the work directory. Tests with
+# an EXIT trap of their own call it last.
 cleanup() {
+  stop_spinners
   [ -n "$lodestat_pid" ] && kill -9 "$lodestat_pid" 2>/dev/null || true
   stop_server
   rm -rf "$work"
@@ -42,6 +43,69 @@ fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/stderr" ] && sed 's/^/lodestat stderr: /' "$work/stderr" >&2
   exit 1
+}
+
+# spin N: N spinners more, each keeping a processor busy until
+# stop_spinners. Since no trap runs when ctest kills a test outright, they
+# also end by themselves when the test's shell ends, and after 180 s (ctest's
+# limit for these tests) at the latest; a spinner left behind would make the
+# next load test judge the machine too busy.
+# spin_on CPU...: one spinner more on each of these processors.
+SPIN=${SPIN:-}
+test_shell=$$
+spinners=()
+spin() {
+  local i
+  [ -n "$SPIN" ] || fail "SPIN: path of the spin tool"
+  for ((i = 0; i < $1; i++)); do
+    "$SPIN" 180 "$test_shell" &
+    spinners+=($!)
+  done
+}
+spin_on() {
+  local cpu
+  [ -n "$SPIN" ] || fail "SPIN: path of the spin tool"
+  for cpu in "$@"; do
+    taskset -c "$cpu" "$SPIN" 180 "$test_shell" &
+    spinners+=($!)
+  done
+}
+stop_spinners() {
+  local s
+  for s in "${spinners[@]}"; do kill "$s" 2>/dev/null || true; done
+  for s in "${spinners[@]}"; do wait "$s" 2>/dev/null || true; done
+  spinners=()
+}
+
+# allowed_cpus: the processors this test may run on (and so its monitor and
+# spinners), one a line.
+allowed_cpus() {
+  awk '/^Cpus_allowed_list:/ {
+    n = split($2, ranges, ",")
+    for (i = 1; i <= n; i++) {
+      m = split(ranges[i], ends, "-")
+      for (c = ends[1]; c <= (m > 1 ? ends[2] : ends[1]); c++) print c
+    }
+  }' /proc/self/status
+}
+
+# busy_ticks [PID...]: the ticks that the processors of allowed_cpus spent
+# busy so far, less the processes PID's own (a monitor's counting loops spin
+# in whatever time is idle), and the ticks in all. Under taskset the other
+# processors' work is none of the test's. Idle counts with iowait; steal is
+# busy.
+busy_ticks() {
+  local pid own=0
+  for pid in "$@"; do
+    own=$((own + $(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat")))
+  done
+  awk -v allowed="$(allowed_cpus | paste -sd ,)" -v own="$own" '
+    BEGIN { n = split(allowed, cpus, ","); for (i = 1; i <= n; i++) mine["cpu" cpus[i]] = 1 }
+    $1 in mine {
+      busy += $2 + $3 + $4 + $7 + $8 + $9
+      all += $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9
+    }
+    END { print busy - own, all + 0 }' /proc/stat
 }
 
 # mount_loop_drives NAME[=LABEL]...: for each NAME an ext4 file system of
@@ -139,6 +203,15 @@ first_run() {
   press "$(wait_window "")" Return
   press "$(wait_window Lodestat)" alt+s x
   wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+}
+
+# newest_sample PER: the newest sample of the stored history, in 1/PER of
+# full load (100: percent).
+newest_sample() {
+  local ini=$work/lodestat.ini data index
+  data=$(key_hex "$ini" "cpu data")
+  index=$(le32 "$(key_hex "$ini" "num cpu data")")
+  echo $(($(le32 "${data:$((index * 8)):8}") * $1 / 65536))
 }
 
 # geometry WID: prints "x y w h" of the window on the screen (top-left origin).

@@ -31,12 +31,6 @@ sleep 2
 [ "$(threads "$lodestat_pid")" -le 3 ] || fail "$(threads "$lodestat_pid") threads on the system's counters"
 before=$(process_us "$lodestat_pid")
 [ -z "$xosview_pid" ] || xbefore=$(process_us "$xosview_pid")
-# busy_ticks: ticks the machine spent busy so far, and in all.
-busy_ticks() {
-  local _ user nice system idle iowait irq softirq steal
-  read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
-  echo $((user + nice + system + irq + softirq + steal)) $((user + nice + system + idle + iowait + irq + softirq + steal))
-}
 read -r busy0 all0 < <(busy_ticks)
 seen=0 xseen=0
 for _ in $(seq 40); do
@@ -112,13 +106,9 @@ cpu_pane_shot() {
 cpu_pane_shot before
 # Every processor it may use busy, so the new columns rise well into the
 # picture, whatever the number of processors.
-spinners=()
-for _ in $(seq "$n"); do
-  sh -c 'while :; do :; done' &
-  spinners+=($!)
-done
+spin "$n"
 sleep 6
-kill "${spinners[@]}"
+stop_spinners
 cpu_pane_shot after
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
 echo "$changed pels of the graph changed in 6 s"
