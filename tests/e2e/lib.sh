@@ -144,6 +144,18 @@ mount_loop_drives() {
   done
 }
 
+# text_in IMAGE.ppm TEXT...: each TEXT (or one of its alternatives, split
+# by '|') is in the image's black pels exactly as FreeType draws it from the
+# system font at 12 pels per em (96 dpi), one bit per pel: a drawing made
+# apart from the program's own. Prints where each was found.
+TEXTFIND=${TEXTFIND:-}
+text_in() {
+  [ -n "$TEXTFIND" ] || fail "TEXTFIND: path of textfind"
+  local font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  [ -r "$font" ] || font=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
+  "$TEXTFIND" "$1" "$font" 12 "${@:2}"
+}
+
 # report_window: the id of the drive status report once it shows (up to 5 s).
 report_window() {
   for _ in $(seq 50); do
@@ -310,6 +322,38 @@ settle() {
   fail "window at $(geometry "$wid"), expected $want"
 }
 
+# store KEY WORD...: the profile's KEY holds these 32-bit words.
+store() {
+  local key=$1
+  shift
+  "$INI_TOOL" set "$work/lodestat.ini" lodestat "$key" "$(hex32 "$@")" >/dev/null
+}
+
+# store_history SAMPLE: a whole stored history whose sample at position k
+# is the awk expression SAMPLE of k (65536 is full load), the newest at
+# position 0.
+store_history() {
+  store "num cpu data" 0
+  "$INI_TOOL" set "$work/lodestat.ini" lodestat "cpu data" "$(awk "BEGIN {
+    for (k = 0; k < 1280; k++) {
+      v = int($1)
+      printf \"%02x%02x%02x%02x\", v % 256, int(v / 256) % 256, int(v / 65536) % 256, int(v / 16777216) % 256
+    }
+  }")" >/dev/null
+}
+
+# start_with_disk_pane SIZE OPTION...: after a first run, a start with the
+# disk pane SIZE/65536 of the client and these "disk display options"; the
+# frame's window is then in $frame.
+start_with_disk_pane() {
+  first_run
+  store "size percent" "$1"
+  shift
+  store "disk display options" "$@"
+  start
+  frame=$(wait_window Lodestat)
+}
+
 # start_frame_at X Y W H: after a first run, a start whose profile puts the
 # frame W x H at X Y on the screen (top-left origin); its window is then in
 # $frame, settled there.
@@ -324,6 +368,33 @@ start_frame_at() {
   start
   frame=$(wait_window Lodestat)
   settle "$frame" "$x" "$y" "$w" "$h"
+}
+
+# open_processor_settings: moves the frame ($frame) to 760 100, out of the
+# dialog's way, and opens Settings > CPU Settings. The dialog's window is
+# then in $dlg, its top-left corner in $dx $dy, and at[NAME] holds the
+# centres of its controls from that corner, with the system font.
+declare -A at=()
+open_processor_settings() {
+  at=([recal_startup]="28 45" [recal_now]="28 64" [reset_startup]="28 82" [reset_now]="28 100"
+    [restore]="28 120" [load_source]="28 143" [ok]="68 196" [cancel]="128 196" [save]="212 196")
+  xdotool windowmove "$frame" 760 100
+  for _ in $(seq 20); do
+    [ "$(geometry "$frame" | cut -d' ' -f1,2)" = "760 100" ] && break
+    sleep 0.1
+  done
+  press "$frame" alt+s p
+  dlg=$(wait_window "Processor Settings")
+  sleep 1
+  read -r dx dy _ _ < <(geometry "$dlg")
+}
+# click NAME: a click on the dialog's control at[NAME].
+click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
+# dark NAME: dark pels in the 15 x 16 box around the check box at[NAME].
+dark() {
+  set -- ${at[$1]}
+  import -window root -crop "15x16+$((dx + $1 - 7))+$((dy + $2 - 8))" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(,)]' 'NR > 1 && $3 < 100 {n++} END {print n + 0}'
 }
 
 # expect_pulldown_on FRAME: Settings opens its pull-down just below the

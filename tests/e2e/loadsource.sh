@@ -59,21 +59,7 @@ else
   echo "no xosview here: the comparison with it is left out"
 fi
 
-# Control centres in the dialog, from its top-left corner, with the system font.
-declare -A at=([recal_now]="28 64" [load_source]="28 143" [ok]="68 196")
-xdotool windowmove "$frame" 760 100
-sleep 0.5
-press "$frame" alt+s p
-dlg=$(wait_window "Processor Settings")
-sleep 0.5
-read -r dx dy _ _ < <(geometry "$dlg")
-click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
-# dark NAME: dark pels in the 15 x 16 box around a check box's centre.
-dark() {
-  set -- ${at[$1]}
-  import -window root -crop "15x16+$((dx + $1 - 7))+$((dy + $2 - 8))" -depth 8 txt:- 2>/dev/null |
-    awk -F'[(,)]' 'NR > 1 && $3 < 100 {n++} END {print n + 0}'
-}
+open_processor_settings
 # wait_threads OP COUNT: up to 10 s for the thread count to compare so.
 wait_threads() {
   for _ in $(seq 100); do
