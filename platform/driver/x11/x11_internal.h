@@ -8,7 +8,8 @@
 // values), windows.cpp (native windows and their desktop properties),
 // present.cpp (pels to the screen), events.cpp (the wait and event
 // translation), keys.cpp (keysyms and typed characters), im.cpp (the input
-// method), pointer.cpp (cursors, grabs), bell.cpp, settings.cpp and
+// method), pointer.cpp (cursors, grabs) and pointerpicture.cpp (their
+// pictures), bell.cpp, settings.cpp and
 // xsettings.cpp (the desktop's double-click time), x11.cpp (the table).
 //
 // driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
@@ -203,6 +204,7 @@ void CapturePointer(bool on);
 void GrabForPopup(uint32_t id);
 void ReleasePopup(uint32_t id);
 void FreeCursors();
+void ForgetCursors();
 uint32_t ButtonsOf(unsigned state);
 
 // bell.cpp
