@@ -8,9 +8,10 @@
 // values), windows.cpp (native windows and their desktop properties),
 // present.cpp (pels to the screen), events.cpp (the wait and event
 // translation), keys.cpp (keysyms and typed characters), im.cpp (the input
-// method), pointer.cpp (cursors, grabs), bell.cpp, settings.cpp,
-// settingswatch.cpp and xsettings.cpp (the desktop's double-click time and
-// resolution, followed while running), x11.cpp (the table).
+// method), pointer.cpp (cursors, grabs) and pointerpicture.cpp (their
+// pictures), bell.cpp, settings.cpp, settingswatch.cpp and xsettings.cpp
+// (the desktop's double-click time and resolution, followed while
+// running), x11.cpp (the table).
 //
 // driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
 #pragma once
@@ -204,6 +205,7 @@ void CapturePointer(bool on);
 void GrabForPopup(uint32_t id);
 void ReleasePopup(uint32_t id);
 void FreeCursors();
+void ForgetCursors();
 uint32_t ButtonsOf(unsigned state);
 
 // bell.cpp
