@@ -710,6 +710,34 @@ TEST_F(X11Driver, EveryNewResolutionArrivesOnce) {
   EXPECT_EQ(d.dpi(), 96u);
 }
 
+// The pointer over our window follows a new resolution at once.
+TEST_F(X11Driver, ThePointerFollowsANewResolution) {
+  ::Window root = DefaultRootWindow(peer);
+  auto side = [&] {
+    XFixesCursorImage* c = XFixesGetCursorImage(peer);
+    int got = c ? int(c->width) : 0;
+    if (c) XFree(c);
+    return got;
+  };
+  Shown(1, 0, 0, "pointer");
+  XWarpPointer(peer, 0, root, 0, 0, 0, 0, 10, 10);
+  XSync(peer, False);
+  d.set_cursor(driver::Cursor::Arrow);
+  Pump(100);
+  EXPECT_EQ(d.dpi(), 96u);
+  EXPECT_EQ(side(), 16);
+  const char* resources = "Xft.dpi: 192\n";
+  XChangeProperty(peer, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
+  XSync(peer, False);
+  Pump(300);
+  EXPECT_EQ(side(), 32);
+  XDeleteProperty(peer, root, XA_RESOURCE_MANAGER);
+  XSync(peer, False);
+  Pump(300);
+  EXPECT_EQ(side(), 16);
+}
+
 TEST_F(X11Driver, TheBellRingsAndIsPutBack) {
   XKeyboardState before{};
   XGetKeyboardControl(peer, &before);

@@ -147,7 +147,10 @@ bool PresentedSince(const XExposeEvent& e) {
 void Translate(XEvent& e) {
   bool dpiChanged = false;
   if (SettingsEvent(e, &dpiChanged)) {
-    if (dpiChanged) pending.push_back(Stamped(EventType::ScaleChanged, 0));
+    if (dpiChanged) {
+      RemakeCursors();
+      pending.push_back(Stamped(EventType::ScaleChanged, 0));
+    }
     return;
   }
   switch (e.type) {

@@ -205,6 +205,7 @@ void CapturePointer(bool on);
 void GrabForPopup(uint32_t id);
 void ReleasePopup(uint32_t id);
 void FreeCursors();
+void RemakeCursors();
 void ForgetCursors();
 uint32_t ButtonsOf(unsigned state);
 
