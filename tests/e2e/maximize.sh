@@ -4,23 +4,12 @@
 # covers the screen and opens its pull-downs there; moved by the manager
 # while maximised, it still opens them on itself; and the exit stores the
 # place the frame is restored to, so the next start shows it whole.
-. "$(dirname "$0")/lib.sh"
 command -v openbox >/dev/null || { echo "no openbox: not run"; exit 77; }
-own_server -screen 0 1280x1024x24
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; stop_server; cleanup' EXIT
-for _ in $(seq 100); do window_manager && break; sleep 0.05; done
-window_manager || fail "openbox did not start"
+LODESTAT_E2E_WM=openbox
+. "$(dirname "$0")/lib.sh"
 
 ini=$work/lodestat.ini
-first_run
-# fl, cy, cx, y, x (bottom-left origin), then four words the shutdown rewrites.
-"$INI_TOOL" set "$ini" lodestat "frame position" "$(hex32 0 512 320 200 100 0 0 0 0)" >/dev/null
-
-start
-frame=$(wait_window Lodestat)
-settle "$frame" 100 312 320 512
+start_frame_at 100 312 320 512
 xdotool windowmove "$frame" 600 100
 settle "$frame" 600 100 320 512
 # The maximise button is the rightmost one on the title bar.

@@ -123,6 +123,7 @@ void Close() {
     FreeCursors();
     XCloseDisplay(connection.display);
   }
+  ForgetCursors();
   ForgetPendingEvents();
   ForgetSettings();
   connection = Connection{};
