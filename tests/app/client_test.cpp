@@ -11,6 +11,7 @@
 #include "lodestat.h"
 #include "samplersteps.h"
 #include "startup.h"
+#include "tooltip.h"
 
 class ClientTest : public ProgramTest {
  protected:
@@ -149,6 +150,52 @@ TEST_F(ClientTest, NewResolutionDrawsTheMonitorAgain) {
   redrawDisks = 1;
   Repaint();
   EXPECT_TRUE(Screen() == after) << "the screen is not what a whole repaint draws";
+}
+
+// The first shown top-level window of the program besides its frame.
+static HWND ShownTip() {
+  for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT))
+    if (w != frameWindow && WinIsWindowVisible(w)) return w;
+  return NULLHANDLE;
+}
+
+// An open tooltip at a new resolution is measured and placed again, as one
+// opened afresh at that scale over the same point is.
+TEST_F(ClientTest, OpenTooltipFollowsANewResolution) {
+  WinSendMsg(frameWindow, WM_UPDATEFRAME, MPVOID, MPVOID);
+  RunUntilIdle();
+  POINTL screen = {60, cpuPane.yBottom + (cpuPane.yTop - cpuPane.yBottom) / 2};
+  WinMapWindowPoints(clientWindow, HWND_DESKTOP, &screen, 1);
+  auto rest = [&] {
+    POINTL p = screen;
+    WinMapWindowPoints(HWND_DESKTOP, clientWindow, &p, 1);
+    driver::headless::SetPointer(screen.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - screen.y, 0);
+    Mouse(WM_MOUSEMOVE, ULONG(p.x), ULONG(p.y));
+    WinSendMsg(clientWindow, WM_TIMER, MPFROMSHORT(TIP_TIMER_ID), MPVOID);
+    RunUntilIdle();
+    return ShownTip();
+  };
+  auto place = [](HWND w) {
+    SWP swp{};
+    WinQueryWindowPos(w, &swp);
+    return swp;
+  };
+  HWND tip = rest();
+  ASSERT_NE(tip, NULLHANDLE);
+  SWP small = place(tip);
+
+  driver::headless::ChangeDpi(192);
+  RunUntilIdle();
+  ASSERT_EQ(ShownTip(), tip) << "the tooltip stays open";
+  SWP got = place(tip);
+  EXPECT_GT(got.cy, small.cy * 3 / 2);
+  HideTooltip();
+  ASSERT_EQ(rest(), tip);
+  SWP want = place(tip);
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.cx, want.cx);
+  EXPECT_EQ(got.cy, want.cy);
 }
 
 TEST_F(ClientTest, FirstTickRunsBothJobsThenEachAtItsInterval) {
