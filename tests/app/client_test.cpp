@@ -11,6 +11,7 @@
 #include "lodestat.h"
 #include "samplersteps.h"
 #include "startup.h"
+#include "tooltip.h"
 
 class ClientTest : public ProgramTest {
  protected:
@@ -305,3 +306,45 @@ TEST_F(ClientTest, DriveLettersAtTwiceTheResolutionAreTwiceTheSize) {
   EXPECT_NEAR(at192.xLeft - diskPane.xLeft, 2 * at96.xLeft, 2) << "from the side";
   EXPECT_NEAR(at192.yBottom - diskPane.yBottom, 2 * at96.yBottom, 2) << "from the base";
 }
+
+// The tooltip's frame is a window border wide: one pel at 96 dpi, two at 192.
+class ScaledClient : public ClientTest, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    ClientTest::SetUp();
+  }
+};
+
+TEST_P(ScaledClient, TooltipFrameIsABorderWide) {
+  const LONG s = LONG(GetParam() + 48) / 96;
+  WinSetWindowPos(frameWindow, HWND_TOP, 0, 0, 800, 800, SWP_SIZE | SWP_MOVE);
+  SizeClient(200 * s, 101 * s);
+  POINTL at{50 * s, 20 * s}, screen = at;  // on the bar
+  WinMapWindowPoints(clientWindow, HWND_DESKTOP, &screen, 1);
+  driver::headless::SetPointer(screen.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - screen.y, 0);
+  TooltipPointerMoved(at.x, at.y);
+  TooltipTimer();
+  RunUntilIdle();
+  HWND tip = NULLHANDLE;
+  for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT))
+    if (WinQueryWindow(w, QW_OWNER) == clientWindow && WinIsWindowVisible(w)) tip = w;
+  ASSERT_NE(tip, NULLHANDLE) << "no tooltip shown";
+  SWP size{};
+  WinQueryWindowPos(tip, &size);
+  std::vector<uint32_t> pels = driver::headless::Framebuffer(tip);
+  ASSERT_EQ(pels.size(), size_t(size.cx) * size_t(size.cy));
+  auto run = [&](LONG x, LONG y, LONG dx, LONG dy) {  // top-left origin
+    LONG n = 0;
+    while (x >= 0 && y >= 0 && x < size.cx && y < size.cy && pels[size_t(y) * size_t(size.cx) + size_t(x)] == pels[0])
+      ++n, x += dx, y += dy;
+    return n;
+  };
+  EXPECT_EQ(run(0, size.cy / 2, 1, 0), s) << "left";
+  EXPECT_EQ(run(size.cx - 1, size.cy / 2, -1, 0), s) << "right";
+  EXPECT_EQ(run(size.cx / 4, 0, 0, 1), s) << "top";
+  EXPECT_EQ(run(size.cx / 4, size.cy - 1, 0, -1), s) << "bottom";
+  HideTooltip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledClient, ::testing::Values(96u, 192u));
