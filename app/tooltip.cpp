@@ -104,6 +104,8 @@ static void PaintTip(HWND hwnd) {
   WinEndPaint(hps);
 }
 
+static void ShowTip(POINTL pointer, const TIPTEXT* text);
+
 static MRESULT EXPENTRY TipWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
@@ -112,6 +114,13 @@ static MRESULT EXPENTRY TipWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_DESTROY:  // with the session's windows: the next one makes its own
       if (hwnd == tipWindow) tipWindow = NULLHANDLE, tipShown = 0;
       break;
+    case WM_SYSVALUECHANGED:
+      // A new system font size: the open tooltip is measured and placed again.
+      if (tipShown) {
+        TIPTEXT text = shownText;
+        ShowTip(restPoint, &text);
+      }
+      return 0;
     case WM_MOUSEMOVE:
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:

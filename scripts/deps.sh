@@ -8,7 +8,7 @@ packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxfixes-dev 
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox clang libclang-rt-14-dev
     desktop-file-utils appstream librsvg2-bin mandoc man-db lintian dpkg-dev debhelper fakeroot file
-    fuse3 libfuse3-dev e2fsprogs mount x11-xkb-utils xkb-data)
+    fuse3 libfuse3-dev e2fsprogs mount x11-xkb-utils xkb-data x11-xserver-utils)
 fi
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils xosview xfonts-base xrestop clang libclang-rt-14-dev)

@@ -638,6 +638,106 @@ TEST_F(X11Driver, DoubleClickTimeIsTheDesktopsWhereItPublishesOne) {
   XSync(peer, False);
 }
 
+// Settings data with one integer named name, little-endian, serial 1.
+std::vector<unsigned char> IntegerSetting(const std::string& name, int32_t value) {
+  std::string data("\0\0\0\0\1\0\0\0\1\0\0\0", 12);
+  data += std::string("\0\0", 2) + char(name.size() & 0xFF) + char(name.size() >> 8) + name;
+  data.append((4 - name.size() % 4) % 4, '\0');
+  data.append("\0\0\0\0", 4);  // the serial of its last change
+  for (int i = 0; i < 4; ++i) data += char((uint32_t(value) >> (8 * i)) & 0xFF);
+  return std::vector<unsigned char>(data.begin(), data.end());
+}
+
+// The resolution is followed while running: Xft.dpi among the root's
+// resources, then a settings manager that comes, changes its Xft/DPI and
+// goes. One event for each new resolution, none for a change that keeps it.
+TEST_F(X11Driver, EveryNewResolutionArrivesOnce) {
+  ::Window root = DefaultRootWindow(peer);
+  auto resources = [&](const std::string& text) {
+    XChangeProperty(peer, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    XSync(peer, False);
+  };
+  Atom settings = XInternAtom(peer, "_XSETTINGS_SETTINGS", False);
+  auto publish = [&](::Window manager, int32_t dpi) {
+    std::vector<unsigned char> data = IntegerSetting("Xft/DPI", dpi * 1024);
+    XChangeProperty(peer, manager, settings, settings, 8, PropModeReplace, data.data(), int(data.size()));
+    XSync(peer, False);
+  };
+  auto changes = [&] {
+    int n = 0;
+    for (const Event& e : Pump(300)) n += e.type == EventType::ScaleChanged;
+    return n;
+  };
+  EXPECT_EQ(d.dpi(), 96u);
+  resources("Xft.dpi:\t144\n");
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 144u);
+  resources("Xft.dpi:\t144\nXft.antialias:\t1\n");
+  EXPECT_EQ(changes(), 0) << "the resolution stayed";
+
+  // A manager takes the selection and says so on the root; its setting wins.
+  ::Window manager = XCreateSimpleWindow(peer, root, 0, 0, 1, 1, 0, 0, 0);
+  publish(manager, 192);
+  Atom selection = XInternAtom(peer, "_XSETTINGS_S0", False);
+  XSetSelectionOwner(peer, selection, manager, CurrentTime);
+  XEvent m{};
+  m.xclient.type = ClientMessage;
+  m.xclient.window = root;
+  m.xclient.message_type = XInternAtom(peer, "MANAGER", False);
+  m.xclient.format = 32;
+  m.xclient.data.l[0] = CurrentTime;
+  m.xclient.data.l[1] = long(selection);
+  m.xclient.data.l[2] = long(manager);
+  XSendEvent(peer, root, False, StructureNotifyMask, &m);
+  XSync(peer, False);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 192u);
+  publish(manager, 120);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 120u);
+  publish(manager, 120);
+  EXPECT_EQ(changes(), 0) << "the same setting written again";
+
+  // The manager goes: the resources hold again.
+  XDestroyWindow(peer, manager);
+  XSync(peer, False);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 144u);
+  XDeleteProperty(peer, root, XA_RESOURCE_MANAGER);
+  XSync(peer, False);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 96u);
+}
+
+// The pointer over our window follows a new resolution at once.
+TEST_F(X11Driver, ThePointerFollowsANewResolution) {
+  ::Window root = DefaultRootWindow(peer);
+  auto side = [&] {
+    XFixesCursorImage* c = XFixesGetCursorImage(peer);
+    int got = c ? int(c->width) : 0;
+    if (c) XFree(c);
+    return got;
+  };
+  Shown(1, 0, 0, "pointer");
+  XWarpPointer(peer, 0, root, 0, 0, 0, 0, 10, 10);
+  XSync(peer, False);
+  d.set_cursor(driver::Cursor::Arrow);
+  Pump(100);
+  EXPECT_EQ(d.dpi(), 96u);
+  EXPECT_EQ(side(), 16);
+  const char* resources = "Xft.dpi: 192\n";
+  XChangeProperty(peer, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
+  XSync(peer, False);
+  Pump(300);
+  EXPECT_EQ(side(), 32);
+  XDeleteProperty(peer, root, XA_RESOURCE_MANAGER);
+  XSync(peer, False);
+  Pump(300);
+  EXPECT_EQ(side(), 16);
+}
+
 TEST_F(X11Driver, TheBellRingsAndIsPutBack) {
   XKeyboardState before{};
   XGetKeyboardControl(peer, &before);

@@ -192,6 +192,20 @@ void ReleasePopup(uint32_t id) {
   XFlush(X().display);
 }
 
+// A new resolution: the pointers are drawn again at the side it asks for,
+// and the one shown is put on every window.
+void RemakeCursors() {
+  if (!Live()) return;
+  bool shown = cursors[current] != 0;
+  for (::Cursor& c : cursors) {
+    if (c) XFreeCursor(X().display, c);
+    c = 0;
+  }
+  if (!shown) return;
+  ::Cursor shape = CursorAt(current);
+  for (auto& [id, w] : X().windows) XDefineCursor(X().display, w.xid, shape);
+}
+
 void FreeCursors() {
   for (::Cursor c : cursors)
     if (c) XFreeCursor(X().display, c);
