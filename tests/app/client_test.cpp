@@ -129,6 +129,29 @@ TEST_F(ClientTest, DragMovesTheDividerAndStoresItAtTheRelease) {
   EXPECT_EQ(sizePercent, 65536u) << "after the release moves no longer drag";
 }
 
+// A new resolution while the monitor runs: the screen shows what a whole
+// repaint at the new scale draws, even where the client keeps its size (a
+// bare gauge, whose border is as wide at 100 dpi as at 96).
+TEST_F(ClientTest, NewResolutionDrawsTheMonitorAgain) {
+  ShowFrameControls(0);
+  RunUntilIdle();
+  SWP was;
+  WinQueryWindowPos(clientWindow, &was);
+  std::vector<uint32_t> before = Screen();
+  driver::headless::ChangeDpi(100);
+  RunUntilIdle();
+  SWP now;
+  WinQueryWindowPos(clientWindow, &now);
+  ASSERT_EQ(now.cx, was.cx);
+  ASSERT_EQ(now.cy, was.cy);
+  std::vector<uint32_t> after = Screen();
+  EXPECT_TRUE(after != before) << "the drive letter is drawn at the new size";
+  redrawAll = 1;
+  redrawDisks = 1;
+  Repaint();
+  EXPECT_TRUE(Screen() == after) << "the screen is not what a whole repaint draws";
+}
+
 TEST_F(ClientTest, FirstTickRunsBothJobsThenEachAtItsInterval) {
   EXPECT_EQ(cpuTickCount, 0) << "creation took a sample at once";
   EXPECT_EQ(diskTickCount, 0) << "creation polled at once";
