@@ -291,9 +291,10 @@ above_in_stacking() {
 # free display number itself (-displayfd), so tests run side by side, each
 # on a screen and pointer of its own.
 stop_server() {
-  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null; fi
+  # A wait for one that a signal ended fails: it must not end the cleanup.
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true; fi
   wm_pid=""
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true; fi
   server_pid=""
   return 0
 }
