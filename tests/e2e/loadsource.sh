@@ -13,7 +13,7 @@ first_run
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 
 xosview_pid=""
-trap '[ -z "$xosview_pid" ] || kill "$xosview_pid" 2>/dev/null; cleanup' EXIT
+trap '[ -z "$xosview_pid" ] || kill "$xosview_pid" 2>/dev/null || true; cleanup' EXIT
 
 # process_us PID: processor time of every thread of the process, in microseconds.
 process_us() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print int(t / 1000)}'; }
