@@ -20,16 +20,21 @@ for source in 0 1; do
   first_run
   "$INI_TOOL" set "$ini" lodestat "load source" "$(hex32 "$source")" >/dev/null
   "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
-  read -r busy0 all0 < <(busy_ticks)
+  # How busy the processors this test may run on were while the runs ran,
+  # less the monitor's own time: at source 0 its counting loops fill
+  # whatever time is idle, and counted as busy they hid any false load.
+  busy=0 all=0
   for run in 1 2 3; do
     start
+    read -r busy0 all0 < <(busy_ticks "$lodestat_pid")
     wait_window Lodestat >/dev/null
     sleep 3.5
+    read -r busy1 all1 < <(busy_ticks "$lodestat_pid")
     kill -TERM "$lodestat_pid"
     wait_exit && [ "$exit_code" -eq 0 ] || fail "run $run: exit code $exit_code"
+    busy=$((busy + busy1 - busy0)) all=$((all + all1 - all0))
   done
-  read -r busy1 all1 < <(busy_ticks)
-  busy=$(((busy1 - busy0) * 100 / (all1 - all0 + 1)))
+  busy=$((busy * 100 / (all + 1)))
   stored=$(samples | tr '\n' ' ')
   highest=$(samples | sort -n | tail -n 1)
   echo "load source $source: samples stored $stored; the machine was $busy % busy"
