@@ -152,6 +152,90 @@ TEST_F(ClientTest, NewResolutionDrawsTheMonitorAgain) {
   EXPECT_TRUE(Screen() == after) << "the screen is not what a whole repaint draws";
 }
 
+// The first shown top-level window of the program besides its frame.
+static HWND ShownTip() {
+  for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT))
+    if (w != frameWindow && WinIsWindowVisible(w)) return w;
+  return NULLHANDLE;
+}
+
+// An open tooltip at a new resolution is measured and placed again, as one
+// opened afresh at that scale over the same point is.
+TEST_F(ClientTest, OpenTooltipFollowsANewResolution) {
+  WinSendMsg(frameWindow, WM_UPDATEFRAME, MPVOID, MPVOID);
+  RunUntilIdle();
+  POINTL screen = {60, cpuPane.yBottom + (cpuPane.yTop - cpuPane.yBottom) / 2};
+  WinMapWindowPoints(clientWindow, HWND_DESKTOP, &screen, 1);
+  auto rest = [&] {
+    POINTL p = screen;
+    WinMapWindowPoints(HWND_DESKTOP, clientWindow, &p, 1);
+    driver::headless::SetPointer(screen.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - screen.y, 0);
+    Mouse(WM_MOUSEMOVE, ULONG(p.x), ULONG(p.y));
+    WinSendMsg(clientWindow, WM_TIMER, MPFROMSHORT(TIP_TIMER_ID), MPVOID);
+    RunUntilIdle();
+    return ShownTip();
+  };
+  auto place = [](HWND w) {
+    SWP swp{};
+    WinQueryWindowPos(w, &swp);
+    return swp;
+  };
+  HWND tip = rest();
+  ASSERT_NE(tip, NULLHANDLE);
+  SWP small = place(tip);
+
+  driver::headless::ChangeDpi(192);
+  RunUntilIdle();
+  ASSERT_EQ(ShownTip(), tip) << "the tooltip stays open";
+  SWP got = place(tip);
+  EXPECT_GT(got.cy, small.cy * 3 / 2);
+  HideTooltip();
+  ASSERT_EQ(rest(), tip);
+  SWP want = place(tip);
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.cx, want.cx);
+  EXPECT_EQ(got.cy, want.cy);
+}
+
+// A divider drag that a new resolution interrupts goes on: the divider
+// follows the pointer in the client as it now lies, and the release stores it.
+TEST_F(ClientTest, DividerDragGoesOnThroughANewResolution) {
+  WinSendMsg(frameWindow, WM_UPDATEFRAME, MPVOID, MPVOID);
+  RunUntilIdle();
+  // Input as the desktop gives it: frame-relative, y down.
+  auto push = [](driver::EventType type, LONG clientY) {
+    POINTL p = {10, clientY};
+    WinMapWindowPoints(clientWindow, frameWindow, &p, 1);
+    SWP f;
+    WinQueryWindowPos(frameWindow, &f);
+    int32_t y = int32_t(f.cy - 1 - p.y);
+    if (type == driver::EventType::MouseMove) driver::headless::PushMouseMove(frameWindow, p.x, y);
+    if (type == driver::EventType::ButtonDown) driver::headless::PushButtonDown(frameWindow, p.x, y, 1);
+    if (type == driver::EventType::ButtonUp) driver::headless::PushButtonUp(frameWindow, p.x, y, 1);
+    RunUntilIdle();
+  };
+  LONG start = LONG(dividerY);
+  push(driver::EventType::MouseMove, start);
+  push(driver::EventType::ButtonDown, start);
+  push(driver::EventType::MouseMove, start - 40);
+  // The paint lays the divider out again from the stored share: within a pel.
+  ASSERT_NEAR(LONG(dividerY), start - 40, 1);
+
+  driver::headless::ChangeDpi(192);
+  RunUntilIdle();
+  RECTL client;
+  WinQueryWindowRect(clientWindow, &client);
+  LONG to = client.yTop / 3;
+  push(driver::EventType::MouseMove, to);
+  push(driver::EventType::ButtonUp, to);
+  EXPECT_NEAR(LONG(dividerY), to, 1);
+  EXPECT_EQ(sizePercent, SnapToEdges(ULONG(to) * LOADUNIT_FULL / ULONG(client.yTop)));
+  ULONG stored = 0, size = 4;
+  PrfQueryProfileData(profileHandle, PROFILE_APP, "size percent", &stored, &size);
+  EXPECT_EQ(stored, sizePercent);
+}
+
 TEST_F(ClientTest, FirstTickRunsBothJobsThenEachAtItsInterval) {
   EXPECT_EQ(cpuTickCount, 0) << "creation took a sample at once";
   EXPECT_EQ(diskTickCount, 0) << "creation polled at once";

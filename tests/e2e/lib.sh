@@ -289,7 +289,9 @@ above_in_stacking() {
 # own_server ARGS...: an Xvfb of the test's own with these arguments, which
 # becomes $DISPLAY until the test ends or the next own_server. It picks a
 # free display number itself (-displayfd), so tests run side by side, each
-# on a screen and pointer of its own.
+# on a screen and pointer of its own. The server and its window manager end
+# with the test's shell even when ctest kills it outright and no trap runs;
+# the monitor on it then ends as it loses its display.
 stop_server() {
   # A wait for one that a signal ended fails: it must not end the cleanup.
   if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true; fi
@@ -303,7 +305,7 @@ own_server() {
   stop_server
   : >"$work/dpy"
   exec 3>"$work/dpy"
-  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
+  setpriv --pdeathsig KILL Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
   server_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/dpy" ] && break; sleep 0.05; done
@@ -428,7 +430,7 @@ own_window_manager() {
     *) fail "LODESTAT_E2E_WM=$LODESTAT_E2E_WM: only openbox is known" ;;
   esac
   command -v openbox >/dev/null || fail "LODESTAT_E2E_WM=openbox but no openbox"
-  openbox --sm-disable >/dev/null 2>&1 &
+  setpriv --pdeathsig KILL openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do window_manager && return 0; sleep 0.05; done
   fail "openbox did not take $DISPLAY"
