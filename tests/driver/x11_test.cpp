@@ -437,6 +437,16 @@ TEST_F(X11Driver, OurMaximisedStateGoesToAManagerThatKeepsOne) {
     EXPECT_EQ(asked.data.l[0], 0);  // remove
     manager.SetState(w, {});
     EXPECT_TRUE(OfType(Pump(150), EventType::Maximized, EventType::Unmaximized).empty());
+    // A window maximised before it maps carries the state for the manager to read.
+    d.create_window(22, 300, 200, kW, kH, "carried");
+    d.set_maximized(22, true);
+    d.show_window(22, true);
+    Pump(50);
+    EXPECT_EQ(manager.Request(100).type, 0);
+    std::vector<unsigned char> carried = Property(Titled("carried"), "_NET_WM_STATE");
+    ASSERT_EQ(carried.size(), 2 * sizeof(long));
+    EXPECT_EQ(Atom(reinterpret_cast<const long*>(carried.data())[0]), manager.vert);
+    EXPECT_EQ(Atom(reinterpret_cast<const long*>(carried.data())[1]), manager.horz);
     // Without a manager that keeps the state nobody is asked.
     manager.Announce(false);
     d.set_maximized(20, true);

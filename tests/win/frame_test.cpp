@@ -207,6 +207,14 @@ TEST_F(Frame, OurMaximizeTellsTheDesktopAndItsEchoKeepsTheRestorePlace) {
   Desktop(driver::EventType::Unmaximized);
   Drain();
   ExpectRect(RectOf(frame), RECTL{100, 100, 500, 400}, "after a stray restore");
+
+  // A frame maximised before it first shows is shown maximised.
+  FRAMECDATA fcd{sizeof(FRAMECDATA), kMainFlags, 0, 1};
+  HWND hidden = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Later", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, &fcd, nullptr);
+  WinSetWindowPos(hidden, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+  WinShowWindow(hidden, TRUE);
+  EXPECT_TRUE(driver::headless::Window(hidden).maximized);
+  WinDestroyWindow(hidden);
 }
 
 TEST_F(Frame, TitleBarIsDarkBlueWhenActiveAndPaleGrayWhenNot) {
