@@ -50,6 +50,12 @@ MRESULT ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case WM_ERASEBACKGROUND:
       return (MRESULT)TRUE;
+    case WM_SYSVALUECHANGED:
+      // A new system font size: the drive letters and bars are drawn again.
+      redrawAll = 1;
+      redrawDisks = 1;
+      InvalidateClient();
+      break;
     case WM_MOUSEMOVE:
       return ClientMouseMove(hwnd, mp1);
     case WM_BUTTON1DOWN:

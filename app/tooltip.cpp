@@ -100,10 +100,19 @@ static void PaintTip(HWND hwnd) {
   WinEndPaint(hps);
 }
 
+static void ShowTip(POINTL pointer, const TIPTEXT* text);
+
 static MRESULT EXPENTRY TipWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT:
       PaintTip(hwnd);
+      return 0;
+    case WM_SYSVALUECHANGED:
+      // A new system font size: the open tooltip is measured and placed again.
+      if (tipShown) {
+        TIPTEXT text = shownText;
+        ShowTip(restPoint, &text);
+      }
       return 0;
     case WM_MOUSEMOVE:
     case WM_BUTTON1DOWN:

@@ -54,6 +54,7 @@ enum class EventType : uint8_t {
   Quit,         // the session ends (logout, signal)
   Wake,         // wake() was called
   DisplayLost,  // the connection to the display broke: told once, every later call does nothing
+  ScaleChanged,  // the desktop's resolution changed: dpi() answers the new one
 };
 
 // A key event's key: one of these named keys, or the Unicode code point of

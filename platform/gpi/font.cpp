@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 namespace gpi {
 namespace {
 
+// Without a usable face: the metrics of the size at 96 dpi, scaled.
 constexpr FontInfo kFallback = {10, 3, 13, 6, kFontPixelSize};
 
 struct Font {
@@ -60,22 +62,44 @@ Rasterizer* RasterizerOf(Font& f) {
   return f.rasterizer.get();
 }
 
+int32_t AtSize(int32_t pelsAtBase, int32_t pels) {
+  return (pelsAtBase * pels + kFontPixelSize / 2) / kFontPixelSize;
+}
+
+void UseFallback(int32_t pels, FontData* data) {
+  const FontInfo& b = kFallback;
+  FontInfo i{AtSize(b.ascent, pels), AtSize(b.descent, pels), 0, std::max(1, AtSize(b.aveCharWidth, pels)), pels};
+  i.ascent = std::max(1, i.ascent);
+  i.height = i.ascent + i.descent;
+  data->info = i;
+  FillBaseMetrics(i, "Helvetica", "Regular", &data->metrics);
+  data->metrics.lUnderscoreSize = data->metrics.lStrikeoutSize = std::max(1, AtSize(1, pels));
+  data->metrics.lUnderscorePosition = std::max(1, AtSize(2, pels));
+}
+
+// The metrics tell the device resolution the size was made for, and the
+// point size it comes to there.
+void UseDeviceResolution(int32_t dpi, FONTMETRICS* fm) {
+  fm->sXDeviceRes = fm->sYDeviceRes = static_cast<SHORT>(dpi);
+  fm->sNominalPointSize = static_cast<SHORT>((fm->lEmHeight * 720 + dpi / 2) / dpi);
+  fm->sMinimumPointSize = fm->sMaximumPointSize = fm->sNominalPointSize;
+}
+
 std::unique_ptr<Font> OpenFont() {
   auto f = std::make_unique<Font>();
-  f->data.info = kFallback;
-  FillBaseMetrics(kFallback, "Helvetica", "Regular", &f->data.metrics);
+  UseFallback(sizePels, &f->data);
   std::string path;
   int index = 0;
-  if (!FindFontFile(&path, &index) || !KeyOfFile(path, index, sizePels, sizeDpi, &f->key)) return f;
-  if (LoadGlyphCache(f->key, &f->data)) {
-    f->usable = true;
-    return f;
+  if (FindFontFile(&path, &index) && KeyOfFile(path, index, sizePels, sizeDpi, &f->key)) {
+    if (LoadGlyphCache(f->key, &f->data)) {
+      f->usable = true;
+    } else if (Rasterizer* r = RasterizerOf(*f)) {
+      r->Measure(&f->data);
+      f->usable = true;
+      f->dirty = true;
+    }
   }
-  if (Rasterizer* r = RasterizerOf(*f)) {
-    r->Measure(&f->data);
-    f->usable = true;
-    f->dirty = true;
-  }
+  UseDeviceResolution(sizeDpi, &f->data.metrics);
   return f;
 }
 

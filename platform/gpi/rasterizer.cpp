@@ -166,7 +166,8 @@ void FillBaseMetrics(const FontInfo& i, const std::string& family, const std::st
   fm->lXHeight = i.ascent / 2;
   fm->usWeightClass = 5;
   fm->usWidthClass = 5;
-  // A 96-pel-per-inch display: 12 pels are 9 points, in decipoints.
+  // A 96-pel-per-inch display (font.cpp puts in the scale's): 12 pels are
+  // 9 points, in decipoints.
   fm->sXDeviceRes = 96;
   fm->sYDeviceRes = 96;
   fm->sNominalPointSize = static_cast<SHORT>(i.emHeight * 720 / 96);

@@ -185,6 +185,18 @@ void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
   ShowHistoryInMenu(v);
 }
 
+// A new scale: new line heights even at the same width. The page stays
+// where the reader was, at the same share of its height.
+void FollowScale(View& v) {
+  LONG oldHeight = v.layout.height, oldScroll = v.place.scroll;
+  v.layoutWidth = -1;
+  EnsureLayout(v);
+  LONG scroll = oldHeight > 0 ? static_cast<LONG>(int64_t(oldScroll) * v.layout.height / oldHeight) : 0;
+  v.place.scroll = -1;  // ScrollTo lays the rows out only for a new place
+  ScrollTo(v, scroll);
+  WinInvalidateRect(v.client, nullptr, FALSE);
+}
+
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   View* v = msg == WM_CREATE ? static_cast<View*>(PVOIDFROMMP(mp1)) : ViewOf(hwnd);
   if (!v) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -206,6 +218,9 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       EnsureLayout(*v);
       ScrollTo(*v, v->place.scroll);
       WinInvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_SYSVALUECHANGED:
+      FollowScale(*v);
       return 0;
     case WM_COMMAND:
       RunCommand(*v, SHORT1FROMMP(mp1));

@@ -73,6 +73,9 @@ extern "C" {
 #define WM_TIMER 0x0024
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002a
+// Sent to every window when system values change (the desktop's scale):
+// sizes, metrics and the system font may all be new.
+#define WM_SYSVALUECHANGED 0x002d
 #define WM_CONTROL 0x0030
 #define WM_INITMENU 0x0031
 #define WM_MENUSELECT 0x0032

@@ -116,21 +116,6 @@ bool ShowsAsDefault(Window* w) {
   return pushHasFocus ? focus == w->hwnd : Data(w->hwnd)->isDefault;
 }
 
-// Dots of a pel at 96 dpi every other such pel, in as many rings.
-void DottedRect(HPS hps, RECTL r) {
-  for (LONG ring = 0; ring < Scaled(1); ++ring) {
-    for (LONG x = r.xLeft; x < r.xRight; x += 2) {
-      HLine(hps, x, x, r.yBottom, CLR_BLACK);
-      HLine(hps, x, x, r.yTop - 1, CLR_BLACK);
-    }
-    for (LONG y = r.yBottom; y < r.yTop; y += 2) {
-      VLine(hps, r.xLeft, y, y, CLR_BLACK);
-      VLine(hps, r.xRight - 1, y, y, CLR_BLACK);
-    }
-    r = RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1};
-  }
-}
-
 RECTL Inset(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
 
 // The text in r; the focus rectangle goes round the text's extent.
@@ -142,7 +127,7 @@ void Label(HPS hps, Window* w, RECTL r, ULONG align) {
   RECTL extent = r;
   DrawTextLine(hps, w->text.c_str(), -1, &extent, CLR_BLACK, CLR_PALEGRAY, fl | DT_QUERYEXTENT);
   LONG x = Scaled(2), y = Scaled(1);
-  DottedRect(hps, RECTL{extent.xLeft - x, extent.yBottom - y, extent.xRight + x, extent.yTop + y});
+  FocusRect(hps, RECTL{extent.xLeft - x, extent.yBottom - y, extent.xRight + x, extent.yTop + y}, CLR_BLACK);
 }
 
 void PaintPush(HPS hps, Window* w, RECTL r) {
@@ -216,7 +201,7 @@ void PaintUser(HPS hps, Window* w, RECTL r) {
   d->paintedState = ub.fsState;
   HWND hwnd = w->hwnd;
   WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, BN_PAINT), MPFROMP(&ub));
-  if (Find(hwnd) && HasFocus(hwnd)) DottedRect(hps, r);
+  if (Find(hwnd) && HasFocus(hwnd)) FocusRect(hps, r, CLR_BLACK);
 }
 
 void Paint(HWND hwnd) {

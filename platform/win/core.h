@@ -207,6 +207,9 @@ LONG LinesWidth(LONG lines);
 // The largest whole factor within the scale, at least 1, for pictures that
 // must stay sharp and never outgrow the room made for them (the product bitmap).
 LONG WholeScale();
+// The desktop's resolution changed while running (rescale.cpp): every size
+// follows, and every window is laid out again and repainted.
+void FollowDesktopDpi(uint32_t dpi);
 
 // ---- pointers (pointer.cpp)
 void ResetPointer();

@@ -167,6 +167,9 @@ MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DESTROY:
       ForgetDialog(hwndDlg);
       return FrameProc(hwndDlg, msg, mp1, mp2);
+    case WM_SYSVALUECHANGED:
+      PlaceDialogAgain(hwndDlg);
+      return FrameProc(hwndDlg, msg, mp1, mp2);
     default:
       return FrameProc(hwndDlg, msg, mp1, mp2);
   }

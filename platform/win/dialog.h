@@ -7,6 +7,7 @@
 // keyboard and focus rules over the controls' order and groups. Dialog units
 // are converted in DialogUnitsToPels and nowhere else.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "os2.h"
@@ -16,8 +17,17 @@ namespace win {
 // A template rectangle (dialog units, origin bottom-left) in pels.
 RECTL DialogUnitsToPels(LONG x, LONG y, LONG cx, LONG cy);
 
+// A template rectangle as it stands, in dialog units.
+struct UnitRect {
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+};
+
 struct DialogState {
   HWND owner = 0;
+  // The template's frame and controls, to place them again at a new scale.
+  UnitRect frameUnits;
+  ULONG frameFlags = 0;
+  std::vector<std::pair<HWND, UnitRect>> controlUnits;
   bool dismissed = false;
   ULONG result = DID_ERROR;
   bool focusGiven = false;       // the first focus has been given
@@ -45,5 +55,9 @@ bool DialogKey(HWND dlg, MPARAM mp1, MPARAM mp2);
 // ---- building (dlgbuild.cpp)
 // The dialog of template idDlg, hidden, with its controls; 0 on failure.
 HWND BuildDialog(HWND parent, HWND owner, PFNWP proc, HMODULE hmod, ULONG idDlg);
+// At a new scale: the frame takes the template's size at the new dialog
+// units, keeping its top-left corner, and each control its template place.
+// The controls themselves stay, with what the user typed or chose.
+void PlaceDialogAgain(HWND dlg);
 
 }  // namespace win

@@ -80,6 +80,8 @@ HWND MakeFrame(const res::DialogItem& frame, HWND parent, HWND owner, PFNWP proc
   Find(dlg)->proc = proc;
   DialogState* d = NewDialogState(dlg);
   d->owner = owner;
+  d->frameUnits = UnitRect{frame.x, frame.y, frame.cx, frame.cy};
+  d->frameFlags = fcd.flCreateFlags;
   d->visibleTemplate = (frame.style & WS_VISIBLE) != 0;
   return dlg;
 }
@@ -87,9 +89,11 @@ HWND MakeFrame(const res::DialogItem& frame, HWND parent, HWND owner, PFNWP proc
 bool MakeControl(HWND dlg, const res::DialogItem& item, LONG border) {
   RECTL r = DialogUnitsToPels(item.x, item.y, item.cx, item.cy);
   const void* data = item.controlData.empty() ? nullptr : item.controlData.data();
-  return WinCreateWindow(dlg, ClassOf(item), item.text.c_str(), item.style, border + r.xLeft, border + r.yBottom,
-                         r.xRight - r.xLeft, r.yTop - r.yBottom, dlg, HWND_BOTTOM, item.id, const_cast<void*>(data),
-                         nullptr) != 0;
+  HWND control = WinCreateWindow(dlg, ClassOf(item), item.text.c_str(), item.style, border + r.xLeft,
+                                 border + r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, dlg, HWND_BOTTOM, item.id,
+                                 const_cast<void*>(data), nullptr);
+  if (control) DialogOf(dlg)->controlUnits.emplace_back(control, UnitRect{item.x, item.y, item.cx, item.cy});
+  return control != 0;
 }
 
 }  // namespace
@@ -110,6 +114,24 @@ HWND BuildDialog(HWND parent, HWND owner, PFNWP proc, HMODULE hmod, ULONG idDlg)
     }
   }
   return dlg;
+}
+
+void PlaceDialogAgain(HWND dlg) {
+  DialogState* d = DialogOf(dlg);
+  Window* w = Find(dlg);
+  if (!d || !w) return;
+  const UnitRect& f = d->frameUnits;
+  SIZEL size = FrameSize(DialogUnitsToPels(f.x, f.y, f.cx, f.cy), d->frameFlags);
+  POINTL at{w->x, w->y + w->cy - size.cy};
+  if (w->parent == HWND_DESKTOP) at = OnScreen(at, size);
+  WinSetWindowPos(dlg, 0, at.x, at.y, size.cx, size.cy, SWP_MOVE | SWP_SIZE);
+  LONG border = BorderOf(d->frameFlags);
+  for (const auto& [control, u] : d->controlUnits) {
+    if (Window* c = Find(control); !c || c->parent != dlg) continue;
+    RECTL r = DialogUnitsToPels(u.x, u.y, u.cx, u.cy);
+    WinSetWindowPos(control, 0, border + r.xLeft, border + r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom,
+                    SWP_MOVE | SWP_SIZE);
+  }
 }
 
 }  // namespace win

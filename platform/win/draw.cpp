@@ -46,33 +46,30 @@ void Bevel(HPS hps, RECTL r, bool raised) {
   Ring(hps, Inset(r, Scaled(1)), light, dark);
 }
 
-namespace {
-
-void DotsAlong(HPS hps, LONG x, LONG y, LONG dx, LONG dy, LONG count, LONG phase) {
-  for (LONG i = 0; i < count; ++i) {
-    if ((i + phase) % 2 == 0) {
-      POINTL p{x + i * dx, y + i * dy};
-      GpiSetPel(hps, &p);
-    }
-  }
-}
-
-}  // namespace
-
+// Dots a 96-dpi pel square, one apart, round the edge of r: a checkerboard
+// of dot-sized cells seen only on the border, so the corners stay in step.
+// The ring is trimmed to whole dots, evenly on both sides, so every dot and
+// every gap is the same.
 void FocusRect(HPS hps, RECTL r, LONG color) {
-  LONG before = GpiQueryColor(hps);
-  GpiSetColor(hps, color);
-  // As many dotted rings as a pel at 96 dpi is wide; one phase round each
-  // ring, so the corners stay in step.
-  for (LONG ring = 0; ring < Scaled(1); ++ring, r = Inset(r, 1)) {
-    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-    if (w <= 0 || h <= 0) break;
-    DotsAlong(hps, r.xLeft, r.yBottom, 1, 0, w, 0);
-    DotsAlong(hps, r.xRight - 1, r.yBottom, 0, 1, h, w - 1);
-    DotsAlong(hps, r.xLeft, r.yTop - 1, 1, 0, w, h - 1);
-    DotsAlong(hps, r.xLeft, r.yBottom, 0, 1, h, 0);
+  const LONG dot = Scaled(1);
+  const LONG spareX = (r.xRight - r.xLeft) % dot, spareY = (r.yTop - r.yBottom) % dot;
+  r = RECTL{r.xLeft + spareX / 2, r.yBottom + spareY / 2, r.xRight - (spareX - spareX / 2),
+            r.yTop - (spareY - spareY / 2)};
+  const LONG columns = (r.xRight - r.xLeft) / dot, rows = (r.yTop - r.yBottom) / dot;
+  if (columns <= 0 || rows <= 0) return;
+  auto cell = [&](LONG column, LONG row) {
+    if ((row + column) % 2 != 0) return;
+    LONG x = r.xLeft + column * dot, y = r.yBottom + row * dot;
+    Fill(hps, RECTL{x, y, x + dot, y + dot}, color);
+  };
+  for (LONG column = 0; column < columns; ++column) {
+    cell(column, 0);
+    if (rows > 1) cell(column, rows - 1);
   }
-  GpiSetColor(hps, before);
+  for (LONG row = 1; row + 1 < rows; ++row) {
+    cell(0, row);
+    if (columns > 1) cell(columns - 1, row);
+  }
 }
 
 void ArrowHead(HPS hps, RECTL r, bool up, LONG color) {

@@ -243,6 +243,9 @@ void HandleDriverEvent(const driver::Event& e) {
     case T::DisplayLost:
       LoseDisplay();
       break;
+    case T::ScaleChanged:
+      FollowDesktopDpi(D().dpi());
+      break;
     case T::Expose:
       if (IsTopLevel(top)) top->exposed = true;
       break;

@@ -102,14 +102,21 @@ int FirstSelectable(const std::vector<res::MenuItem>& items) {
   return -1;
 }
 
-// Opens a pull-down whose top-left corner is at (x, top) on the screen.
-void OpenPull(const std::vector<res::MenuItem>& items, LONG x, LONG top, LONG minWidth, bool keyboard) {
+// A pull-down's place on the screen when its top-left corner is at (x, top).
+RECTL PullRect(const std::vector<res::MenuItem>& items, LONG x, LONG top, LONG minWidth) {
   LONG cx = std::max(PullWidth(items), minWidth), cy = PullHeight(items);
   LONG y = top - cy;
   if (y < 0) y = std::min<LONG>(top + MenuBarHeight(), ScreenHeight() - cy);
   x = std::max<LONG>(0, std::min<LONG>(x, ScreenWidth() - cx));
-  HWND pull = WinCreateWindow(HWND_DESKTOP, kPullDownClass, "", 0, x, std::max<LONG>(y, 0), cx, cy, mm.source, HWND_TOP,
-                              0, nullptr, nullptr);
+  y = std::max<LONG>(y, 0);
+  return RECTL{x, y, x + cx, y + cy};
+}
+
+// Opens a pull-down whose top-left corner is at (x, top) on the screen.
+void OpenPull(const std::vector<res::MenuItem>& items, LONG x, LONG top, LONG minWidth, bool keyboard) {
+  RECTL r = PullRect(items, x, top, minWidth);
+  HWND pull = WinCreateWindow(HWND_DESKTOP, kPullDownClass, "", 0, r.xLeft, r.yBottom, r.xRight - r.xLeft,
+                              r.yTop - r.yBottom, mm.source, HWND_TOP, 0, nullptr, nullptr);
   if (!pull) return;
   PullData* d = Pull(pull);
   d->items = items;
@@ -463,6 +470,20 @@ bool FrameMenuKey(HWND frame, USHORT flags, USHORT ch, USHORT vk) {
   if (i < 0) return false;
   OpenBarItem(bar->hwnd, i, true);
   return true;
+}
+
+void PlacePullDownAgain() {
+  PullData* d = Pull(mm.pull);
+  Window* source = Find(mm.source);
+  if (!d || !source) return;
+  POINTL o = ScreenOrigin(source);
+  RECTL r = PullRect(d->items, o.x, o.y, 0);
+  if (mm.open >= 0 && Bar(mm.source)) {
+    RECTL item = BarItemRect(mm.source, mm.open);
+    r = PullRect(d->items, o.x + item.xLeft, o.y, item.xRight - item.xLeft);
+  }
+  WinSetWindowPos(mm.pull, HWND_TOP, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, SWP_MOVE | SWP_SIZE);
+  Repaint(mm.pull);
 }
 
 void OpenSystemMenu(HWND button) {

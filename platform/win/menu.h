@@ -10,5 +10,8 @@ bool MenuItemRectOf(HWND menuOrPullDown, ULONG index, RECTL* r);
 // Enables or disables the bar's item with this id, in its pull-downs too;
 // a pull-down shows the change when it next opens.
 void EnableMenuItem(HWND bar, USHORT id, bool enabled);
+// After a change of the scale: the open pull-down takes its new size, under
+// its bar item or system menu button where they now are.
+void PlacePullDownAgain();
 
 }  // namespace win

@@ -56,6 +56,7 @@ struct Button {
 struct BoxData : WindowData {
   ULONG style = 0;
   HWND owner = 0;
+  std::string text, caption;  // kept to lay the box out again at a new scale
   std::vector<std::string> lines;
   std::vector<Button> buttons;
   int focus = 0;     // the default button; Enter presses it
@@ -298,6 +299,11 @@ struct BoxSpec {
   std::string caption;
 };
 
+SIZEL FrameSizeFor(SIZEL inner) {
+  LONG b = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
+  return SIZEL{inner.cx + 2 * b, inner.cy + 2 * b + TitleBarHeight()};
+}
+
 HWND CreateBox(const BoxSpec& spec, HWND* client) {
   FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_DLGBORDER, 0, 0};
   CreateInternalFrameNext();
@@ -312,18 +318,29 @@ HWND CreateBox(const BoxSpec& spec, HWND* client) {
     return 0;
   }
   BoxData* d = DataOf<BoxData>(Find(*client));
-  SIZEL inner = LayOut(d, spec.text, spec.caption);
-  LONG b = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
-  SIZEL outer{inner.cx + 2 * b, inner.cy + 2 * b + TitleBarHeight()};
+  SIZEL outer = FrameSizeFor(LayOut(d, spec.text, spec.caption));
   POINTL at = CenterOver(spec.owner, outer);
   WinSetWindowPos(frame, HWND_TOP, at.x, at.y, outer.cx, outer.cy, SWP_MOVE | SWP_SIZE);
   return frame;
+}
+
+// At a new scale the box is laid out again and keeps its top-left corner.
+void LayOutAgain(HWND client) {
+  Window* c = Find(client);
+  Window* frame = c ? Find(c->parent) : nullptr;
+  if (!frame) return;
+  BoxData* d = DataOf<BoxData>(c);
+  SIZEL outer = FrameSizeFor(LayOut(d, d->text, d->caption));
+  WinSetWindowPos(frame->hwnd, 0, frame->x, frame->y + frame->cy - outer.cy, outer.cx, outer.cy, SWP_MOVE | SWP_SIZE);
+  InvalidateWindow(c, nullptr, false);
 }
 
 void InitBox(HWND hwnd, const BoxSpec* spec) {
   BoxData* d = DataOf<BoxData>(Find(hwnd));
   d->style = spec->style;
   d->owner = spec->owner;
+  d->text = spec->text;
+  d->caption = spec->caption;
   for (const auto& k : SetOf(spec->style)->buttons) d->buttons.push_back(Button{k.id, k.label, {}});
   if (spec->style & MB_HELP) d->buttons.push_back(Button{kHelp.id, kHelp.label, {}});
   int def = static_cast<int>((spec->style & 0x0300) >> 8);
@@ -357,6 +374,9 @@ MRESULT MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     }
     case WM_HELP:
+      return 0;
+    case WM_SYSVALUECHANGED:
+      LayOutAgain(hwnd);
       return 0;
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -93,6 +93,10 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     case WM_QUERYDLGCODE:
       return MRFROMLONG(DLGC_STATIC);
+    case WM_SYSVALUECHANGED:
+      // The dialog placed it from its template; the picture takes the new factor.
+      if (KindOf(Find(hwnd)) == SS_BITMAP) SizeToBitmap(hwnd);
+      return 0;
     default:
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

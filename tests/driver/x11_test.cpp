@@ -12,7 +12,6 @@ constexpr driver::EventType kExpose = driver::EventType::Expose;
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <signal.h>
@@ -703,18 +702,11 @@ TEST_F(X11Driver, CursorChangesOverOurWindows) {
   d.set_cursor(driver::Cursor::SizeNS);
   Pump(50);
   std::vector<unsigned long> sizeNS = ShownCursor(peer);
-  // The same shape on a window of our own shows what north-south looks like here.
-  ::Window probe = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 600, 600, 20, 20, 0, 0, 0);
-  XDefineCursor(peer, probe, XCreateFontCursor(peer, XC_sb_v_double_arrow));
-  XMapWindow(peer, probe);
-  XSync(peer, False);
+  d.set_cursor(driver::Cursor::Arrow);
   Pump(50);
-  XWarpPointer(peer, 0, probe, 0, 0, 0, 0, 10, 10);
-  XSync(peer, False);
-  std::vector<unsigned long> reference = ShownCursor(peer);
   ASSERT_FALSE(arrow.empty());
   EXPECT_NE(arrow, sizeNS);
-  EXPECT_EQ(sizeNS, reference);
+  EXPECT_EQ(ShownCursor(peer), arrow);
 }
 
 TEST_F(X11Driver, OwnedWindowsAreTransientAndPopUpsHoldThePointer) {
@@ -812,6 +804,106 @@ TEST_F(X11Driver, DoubleClickTimeIsTheDesktopsWhereItPublishesOne) {
   XSync(peer, False);
 }
 
+// Settings data with one integer named name, little-endian, serial 1.
+std::vector<unsigned char> IntegerSetting(const std::string& name, int32_t value) {
+  std::string data("\0\0\0\0\1\0\0\0\1\0\0\0", 12);
+  data += std::string("\0\0", 2) + char(name.size() & 0xFF) + char(name.size() >> 8) + name;
+  data.append((4 - name.size() % 4) % 4, '\0');
+  data.append("\0\0\0\0", 4);  // the serial of its last change
+  for (int i = 0; i < 4; ++i) data += char((uint32_t(value) >> (8 * i)) & 0xFF);
+  return std::vector<unsigned char>(data.begin(), data.end());
+}
+
+// The resolution is followed while running: Xft.dpi among the root's
+// resources, then a settings manager that comes, changes its Xft/DPI and
+// goes. One event for each new resolution, none for a change that keeps it.
+TEST_F(X11Driver, EveryNewResolutionArrivesOnce) {
+  ::Window root = DefaultRootWindow(peer);
+  auto resources = [&](const std::string& text) {
+    XChangeProperty(peer, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    XSync(peer, False);
+  };
+  Atom settings = XInternAtom(peer, "_XSETTINGS_SETTINGS", False);
+  auto publish = [&](::Window manager, int32_t dpi) {
+    std::vector<unsigned char> data = IntegerSetting("Xft/DPI", dpi * 1024);
+    XChangeProperty(peer, manager, settings, settings, 8, PropModeReplace, data.data(), int(data.size()));
+    XSync(peer, False);
+  };
+  auto changes = [&] {
+    int n = 0;
+    for (const Event& e : Pump(300)) n += e.type == EventType::ScaleChanged;
+    return n;
+  };
+  EXPECT_EQ(d.dpi(), 96u);
+  resources("Xft.dpi:\t144\n");
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 144u);
+  resources("Xft.dpi:\t144\nXft.antialias:\t1\n");
+  EXPECT_EQ(changes(), 0) << "the resolution stayed";
+
+  // A manager takes the selection and says so on the root; its setting wins.
+  ::Window manager = XCreateSimpleWindow(peer, root, 0, 0, 1, 1, 0, 0, 0);
+  publish(manager, 192);
+  Atom selection = XInternAtom(peer, "_XSETTINGS_S0", False);
+  XSetSelectionOwner(peer, selection, manager, CurrentTime);
+  XEvent m{};
+  m.xclient.type = ClientMessage;
+  m.xclient.window = root;
+  m.xclient.message_type = XInternAtom(peer, "MANAGER", False);
+  m.xclient.format = 32;
+  m.xclient.data.l[0] = CurrentTime;
+  m.xclient.data.l[1] = long(selection);
+  m.xclient.data.l[2] = long(manager);
+  XSendEvent(peer, root, False, StructureNotifyMask, &m);
+  XSync(peer, False);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 192u);
+  publish(manager, 120);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 120u);
+  publish(manager, 120);
+  EXPECT_EQ(changes(), 0) << "the same setting written again";
+
+  // The manager goes: the resources hold again.
+  XDestroyWindow(peer, manager);
+  XSync(peer, False);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 144u);
+  XDeleteProperty(peer, root, XA_RESOURCE_MANAGER);
+  XSync(peer, False);
+  EXPECT_EQ(changes(), 1);
+  EXPECT_EQ(d.dpi(), 96u);
+}
+
+// The pointer over our window follows a new resolution at once.
+TEST_F(X11Driver, ThePointerFollowsANewResolution) {
+  ::Window root = DefaultRootWindow(peer);
+  auto side = [&] {
+    XFixesCursorImage* c = XFixesGetCursorImage(peer);
+    int got = c ? int(c->width) : 0;
+    if (c) XFree(c);
+    return got;
+  };
+  Shown(1, 0, 0, "pointer");
+  XWarpPointer(peer, 0, root, 0, 0, 0, 0, 10, 10);
+  XSync(peer, False);
+  d.set_cursor(driver::Cursor::Arrow);
+  Pump(100);
+  EXPECT_EQ(d.dpi(), 96u);
+  EXPECT_EQ(side(), 16);
+  const char* resources = "Xft.dpi: 192\n";
+  XChangeProperty(peer, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
+  XSync(peer, False);
+  Pump(300);
+  EXPECT_EQ(side(), 32);
+  XDeleteProperty(peer, root, XA_RESOURCE_MANAGER);
+  XSync(peer, False);
+  Pump(300);
+  EXPECT_EQ(side(), 16);
+}
+
 TEST_F(X11Driver, TheBellRingsAndIsPutBack) {
   XKeyboardState before{};
   XGetKeyboardControl(peer, &before);
@@ -826,23 +918,22 @@ TEST_F(X11Driver, TheBellRingsAndIsPutBack) {
 }
 
 // A server of the test's own: by default started without MIT-SHM as a
-// remote display is, and 24 bits deep.
+// remote display is, and 24 bits deep; render false leaves Render out too.
 struct PrivateServer {
   pid_t pid = 0;
   std::string display;
-  explicit PrivateServer(int depth = 24, bool shm = false) {
+  explicit PrivateServer(int depth = 24, bool shm = false, bool render = true) {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string screen = "640x480x" + std::to_string(depth);
+    std::vector<const char*> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+    if (!shm) args.insert(args.end(), {"-extension", "MIT-SHM"});
+    if (!render) args.insert(args.end(), {"-extension", "RENDER"});
+    args.push_back(nullptr);
     pid = fork();
     if (pid == 0) {
       dup2(fds[1], 3);
-      if (shm)
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      else
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-extension",
-               "MIT-SHM", static_cast<char*>(nullptr));
+      execvp("Xvfb", const_cast<char* const*>(args.data()));
       _exit(127);
     }
     close(fds[1]);
@@ -966,3 +1057,79 @@ TEST(X11DriverAlone, PresentsWithoutSharedMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShownPointer {
+  int side = 0, hotX = 0, hotY = 0;
+  std::vector<uint32_t> argb;
+  uint32_t At(int x, int y) const { return argb[size_t(y) * size_t(side) + size_t(x)]; }
+};
+
+// The arrow as the server shows it over a window of ours, on a private
+// server whose root window carries these resources.
+ShownPointer ArrowShown(bool render, const char* resources) {
+  ShownPointer got;
+  PrivateServer server(24, false, render);
+  if (server.display.empty()) return got;
+  std::string shared = HaveDisplay() ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", server.display.c_str(), 1);
+  Display* peer = XOpenDisplay(nullptr);
+  if (peer) {
+    XChangeProperty(peer, DefaultRootWindow(peer), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), int(std::strlen(resources)));
+    XSync(peer, False);
+    Driver d = DriverWithDefaults(x11Driver);
+    char why[256] = {};
+    if (d.open(why, sizeof why) && d.create_window(1, 0, 0, 200, 200, "pointer")) {
+      d.show_window(1, true);
+      Event e;
+      for (int i = 0; i < 5; ++i) d.wait_event(&e, 20);
+      XWarpPointer(peer, 0, DefaultRootWindow(peer), 0, 0, 0, 0, 100, 100);
+      XSync(peer, False);
+      d.set_cursor(driver::Cursor::Arrow);
+      for (int i = 0; i < 5; ++i) d.wait_event(&e, 20);
+      if (XFixesCursorImage* c = XFixesGetCursorImage(peer)) {
+        got.side = c->width == c->height ? c->width : -1;
+        got.hotX = c->xhot, got.hotY = c->yhot;
+        for (size_t i = 0; i < size_t(c->width) * c->height; ++i) got.argb.push_back(uint32_t(c->pixels[i]));
+        XFree(c);
+      }
+    }
+    if (d.close) d.close();
+    XCloseDisplay(peer);
+  }
+  setenv("DISPLAY", shared.c_str(), 1);
+  return got;
+}
+
+}  // namespace
+
+// In colour through Render and in two colours without it, the pointer is as
+// large as the desktop asks, and at twice the scale each pel of the normal
+// one is a 2×2 block.
+TEST(X11DriverAlone, PointersFollowTheDesktopsCursorSize) {
+  for (bool render : {true, false}) {
+    SCOPED_TRACE(render ? "Render" : "core");
+    ShownPointer normal = ArrowShown(render, "");
+    ASSERT_EQ(normal.side, 16);
+    EXPECT_EQ(normal.At(0, 0), 0xFF000000u) << "the tip";
+    EXPECT_EQ(normal.At(1, 2), 0xFFFFFFFFu) << "inside";
+    EXPECT_EQ(normal.At(15, 0), 0u) << "beside";
+    struct {
+      const char* resources;
+      int side;
+    } cases[] = {{"Xft.dpi:\t192\n", 32}, {"Xcursor.size: 48\nXft.dpi: 96\n", 32}, {"Xcursor.size: 72\n", 48}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.resources);
+      ShownPointer large = ArrowShown(render, c.resources);
+      ASSERT_EQ(large.side, c.side);
+      int factor = c.side / 16, wrong = 0;
+      for (int y = 0; y < large.side; ++y)
+        for (int x = 0; x < large.side; ++x) wrong += large.At(x, y) != normal.At(x / factor, y / factor);
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(large.hotX / factor, normal.hotX);
+      EXPECT_EQ(large.hotY / factor, normal.hotY);
+    }
+  }
+}

@@ -237,6 +237,22 @@ settle() {
   fail "window at $(geometry "$wid"), expected $want"
 }
 
+# start_frame_at X Y W H: after a first run, a start whose profile puts the
+# frame W x H at X Y on the screen (top-left origin); its window is then in
+# $frame, settled there.
+frame=""
+start_frame_at() {
+  local x=$1 y=$2 w=$3 h=$4 rows
+  rows=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')
+  first_run
+  # fl, cy, cx, y, x (bottom-left origin), then four words the shutdown rewrites.
+  "$INI_TOOL" set "$work/lodestat.ini" lodestat "frame position" \
+    "$(hex32 0 "$h" "$w" $((rows - y - h)) "$x" 0 0 0 0)" >/dev/null
+  start
+  frame=$(wait_window Lodestat)
+  settle "$frame" "$x" "$y" "$w" "$h"
+}
+
 # expect_pulldown_on FRAME: Settings opens its pull-down just below the
 # frame's menu bar, inside the frame.
 expect_pulldown_on() {

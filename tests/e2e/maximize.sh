@@ -5,15 +5,10 @@
 # direction only is not maximised. An exit while maximised, also when
 # minimised as well, stores the place the frame is restored to, and the next
 # start shows it there.
+command -v openbox >/dev/null || { echo "no openbox: not run"; exit 77; }
+LODESTAT_E2E_WM=openbox
 . "$(dirname "$0")/lib.sh"
 XWMSTATE=${XWMSTATE:?path of xwmstate}
-if ! window_manager; then
-  command -v openbox >/dev/null || { echo "no openbox: not run"; exit 77; }
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do window_manager && break; sleep 0.05; done
-  window_manager || fail "openbox did not start"
-fi
 
 # The glyph on the frame's rightmost title-bar button: a pel that only the
 # Restore glyph's inner square darkens, and one of the line that only the
@@ -51,13 +46,7 @@ stored_frame() {
 manager() { "$XWMSTATE" "$frame" "$@"; }
 
 ini=$work/lodestat.ini
-first_run
-# fl, cy, cx, y, x (bottom-left origin), then four words the shutdown rewrites.
-"$INI_TOOL" set "$ini" lodestat "frame position" "$(hex32 0 512 320 200 100 0 0 0 0)" >/dev/null
-
-start
-frame=$(wait_window Lodestat)
-settle "$frame" 100 312 320 512
+start_frame_at 100 312 320 512
 xdotool windowmove "$frame" 600 100
 settle "$frame" 600 100 320 512
 expect_glyph "$frame" maximize

@@ -2,19 +2,14 @@
 # A frame put inside another window, as a window manager's frame holds it,
 # and then sized with no word of where it now is on the screen: the monitor
 # finds its place and opens its pull-downs on it.
+# The test holds the frame as a manager would: no manager of lib.sh's.
+LODESTAT_E2E_WM=""
 . "$(dirname "$0")/lib.sh"
 XCOVER=${XCOVER:?path of xcover}
-own_server -screen 0 1280x1024x24
 cover_pid=""
-trap '[ -n "$cover_pid" ] && kill "$cover_pid" 2>/dev/null; stop_server; cleanup' EXIT
+trap '[ -n "$cover_pid" ] && kill "$cover_pid" 2>/dev/null; cleanup' EXIT
 
-ini=$work/lodestat.ini
-first_run
-# fl, cy, cx, y, x (bottom-left origin), then four words the shutdown rewrites.
-"$INI_TOOL" set "$ini" lodestat "frame position" "$(hex32 0 512 320 200 100 0 0 0 0)" >/dev/null
-start
-frame=$(wait_window Lodestat)
-settle "$frame" 100 312 320 512
+start_frame_at 100 312 320 512
 
 "$XCOVER" 200 150 800 700 0x303030 >"$work/cover" &
 cover_pid=$!

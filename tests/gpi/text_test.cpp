@@ -290,4 +290,35 @@ TEST(GpiText, WithoutAFontTextDrawsNothingAndMetricsStaySane) {
   EXPECT_GT(Draw(TA_LEFT, TA_BASE, 1, 5, "Test").pels, 0);
 }
 
+
+// With or without a face, the metrics are of the size in use and tell the
+// resolution it was made for; without one they are the 96-dpi set scaled.
+TEST(GpiText, MetricsFollowTheScale) {
+  struct {
+    int32_t pels, dpi;
+    LONG ascent, descent, aveCharWidth;
+  } cases[] = {{12, 96, 10, 3, 6}, {18, 144, 15, 5, 9}, {24, 192, 20, 6, 12}};
+  for (const char* file : {"/nonexistent/font.ttf", static_cast<const char*>(nullptr)})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (file ? "no face" : "the face") << " at " << c.dpi);
+      gpi::testing::UseFontFile(file);
+      gpi::UseFontSize(c.pels, c.dpi);
+      FONTMETRICS fm;
+      gpi::FillFontMetrics(&fm);
+      EXPECT_EQ(fm.lEmHeight, c.pels);
+      EXPECT_EQ(fm.sXDeviceRes, c.dpi);
+      EXPECT_EQ(fm.sYDeviceRes, c.dpi);
+      EXPECT_EQ(fm.sNominalPointSize, 90) << "12 pels at 96 dpi are 9 points";
+      if (!file) continue;
+      EXPECT_EQ(fm.lMaxAscender, c.ascent);
+      EXPECT_EQ(fm.lMaxDescender, c.descent);
+      EXPECT_EQ(fm.lMaxBaselineExt, c.ascent + c.descent);
+      EXPECT_EQ(fm.lAveCharWidth, c.aveCharWidth);
+      EXPECT_EQ(gpi::SystemFont().height, c.ascent + c.descent);
+      EXPECT_EQ(fm.lUnderscoreSize, (c.pels + 6) / 12) << "a line of the scale";
+    }
+  gpi::testing::UseFontFile(nullptr);
+  gpi::UseFontSize(gpi::kFontPixelSize, gpi::kFontDpi);
+}
+
 }  // namespace

@@ -198,5 +198,58 @@ TEST_F(Buttons, BitmapStaticWithAMissingBitmapKeepsItsSize) {
   EXPECT_EQ(At(this, frame, s, 15, 10), kPaleGray);
 }
 
+
+// The focus dots round a push button's text are squares a 96-dpi pel wide,
+// one such pel apart, in a ring that thick: at 192 dpi 2×2 dots two apart.
+class ScaledFocus : public Buttons, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    Buttons::SetUp();
+  }
+};
+
+TEST_P(ScaledFocus, PushButtonDotsAreThe96DpiOnesMagnified) {
+  const LONG dpi = LONG(GetParam()), s = (dpi + 48) / 96, cx = 100 * dpi / 96, cy = 30 * dpi / 96;
+  HWND push = WinCreateWindow(owner, WC_BUTTON, "Save", BS_PUSHBUTTON | WS_VISIBLE, 10, 10, cx, cy, owner, HWND_TOP, 9,
+                              nullptr, nullptr);
+  WinSetFocus(HWND_DESKTOP, push);
+  Drain();
+  auto black = [&](LONG x, LONG y) { return At(this, frame, push, x, y) == kBlack; };
+  // Up from the bottom edge's line work, the first row with ink in the
+  // middle half is the ring's lowest.
+  LONG bottom = -1;
+  for (LONG y = 3 * s; y < cy / 2 && bottom < 0; ++y)
+    for (LONG x = cx / 4; x < 3 * cx / 4; ++x)
+      if (black(x, y)) {
+        bottom = y;
+        break;
+      }
+  ASSERT_GE(bottom, 0) << "no focus dots";
+  LONG first = cx / 4, last = 3 * cx / 4;
+  while (first > 0 && black(first - 1, bottom)) --first;
+  while (!black(first, bottom)) ++first;
+  while (last > first && !black(last, bottom)) --last;
+  std::vector<LONG> runs;  // lengths of alternating ink and gap along the ring
+  bool was = true;
+  LONG length = 0;
+  for (LONG x = first; x <= last; ++x) {
+    bool is = black(x, bottom);
+    for (LONG up = 1; up < s; ++up) EXPECT_EQ(black(x, bottom + up), is) << "the ring's rows differ at " << x;
+    if (x >= first + s && x <= last - s) EXPECT_FALSE(black(x, bottom + s)) << "ink just above the ring at " << x;
+    if (is == was) {
+      ++length;
+      continue;
+    }
+    runs.push_back(length);
+    was = is, length = 1;
+  }
+  runs.push_back(length);
+  ASSERT_GE(runs.size(), 7u);
+  for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], s) << "run " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledFocus, ::testing::Values(96u, 144u, 192u));
+
 }  // namespace
 }  // namespace wintest

@@ -21,6 +21,9 @@ bool IsOpen();
 void SetScreenSize(int32_t w, int32_t h);  // default 1280 x 1024
 void SetDoubleClickMs(uint32_t ms);        // default 500
 void SetDpi(uint32_t dpi);                 // default 96; read by the window core at WinInitialize
+// The desktop changes its resolution while running: a ScaleChanged event
+// when it differs from the one before, as the X11 driver tells it.
+void ChangeDpi(uint32_t dpi);
 
 // The clock starts as the real steady clock since open(). SetClock switches
 // to a manual clock; while it is manual, a wait_event that finds no input

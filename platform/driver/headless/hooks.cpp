@@ -112,6 +112,16 @@ void SetDpi(uint32_t dpi) {
   s.dpi = dpi;
 }
 
+void ChangeDpi(uint32_t dpi) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  if (s.dpi == dpi) return;
+  s.dpi = dpi;
+  Event e;
+  e.type = EventType::ScaleChanged;
+  Queue(s, e);
+}
+
 void SetClock(uint32_t ms) {
   State& s = TheState();
   Lock lock(s.mu);

@@ -138,6 +138,7 @@ void Close() {
     FreeCursors();
     XCloseDisplay(connection.display);
   }
+  ForgetCursors();
   ForgetPendingEvents();
   ForgetSettings();
   connection = Connection{};

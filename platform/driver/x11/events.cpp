@@ -157,6 +157,14 @@ bool PresentedSince(const XExposeEvent& e) {
 }
 
 void Translate(XEvent& e) {
+  bool dpiChanged = false;
+  if (SettingsEvent(e, &dpiChanged)) {
+    if (dpiChanged) {
+      RemakeCursors();
+      pending.push_back(Stamped(EventType::ScaleChanged, 0));
+    }
+    return;
+  }
   switch (e.type) {
     case MotionNotify:
       PointerEvent(EventType::MouseMove, e.xmotion.window, e.xmotion.x, e.xmotion.y, e.xmotion.x_root, e.xmotion.y_root,

@@ -3,7 +3,10 @@
 // 96) and the cursor size (Xcursor.size, else Gtk/CursorThemeSize, else
 // none), from the XSETTINGS manager where the desktop runs one. Read at the
 // first question, not at start: the first paint does not need the double
-// click time.
+// click time. From then on settingswatch.cpp reports every change of the
+// places they come from, and the double-click time and the resolution are
+// read again; the cursor size stays as first read, since the cursors made
+// from it stay too.
 #include "driver/x11/x11_internal.h"
 
 #include <X11/Xatom.h>
@@ -45,7 +48,7 @@ std::vector<unsigned char> Property(::Window w, Atom property, Atom type) {
 }
 
 std::vector<unsigned char> XSettingsBytes() {
-  ::Window owner = XGetSelectionOwner(X().display, X().atoms.xsettings);
+  ::Window owner = SettingsOwner();
   if (!owner) return {};
   return Property(owner, X().atoms.xsettingsSettings, X().atoms.xsettingsSettings);
 }
@@ -75,7 +78,11 @@ void ReadAll(Known* k) {
 }
 
 const Known& Settings() {
-  if (!known.read && Live()) ReadAll(&known);
+  if (!known.read && Live()) {
+    // Watched before the first read, so no change after it goes unseen.
+    WatchSettings();
+    ReadAll(&known);
+  }
   known.read = true;
   return known;
 }
@@ -86,6 +93,19 @@ uint32_t DoubleClickMs() { return Settings().doubleClickMs; }
 uint32_t DesktopDpi() { return Settings().dpi; }
 uint32_t CursorSize() { return Settings().cursorSize; }
 
-void ForgetSettings() { known = Known{}; }
+bool RereadSettings() {
+  if (!known.read || !Live()) return false;
+  Known now;
+  ReadAll(&now);
+  bool dpiChanged = now.dpi != known.dpi;
+  known.doubleClickMs = now.doubleClickMs;
+  known.dpi = now.dpi;
+  return dpiChanged;
+}
+
+void ForgetSettings() {
+  known = Known{};
+  ForgetSettingsWatch();
+}
 
 }  // namespace driver::x11

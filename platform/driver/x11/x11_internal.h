@@ -9,8 +9,10 @@
 // wmstate.cpp (the maximised state a window manager keeps),
 // present.cpp (pels to the screen), events.cpp (the wait and event
 // translation), keys.cpp (keysyms and typed characters), im.cpp (the input
-// method), pointer.cpp (cursors, grabs), bell.cpp, settings.cpp and
-// xsettings.cpp (the desktop's double-click time), x11.cpp (the table).
+// method), pointer.cpp (cursors, grabs) and pointerpicture.cpp (their
+// pictures), bell.cpp, settings.cpp, settingswatch.cpp and xsettings.cpp
+// (the desktop's double-click time and resolution, followed while
+// running), x11.cpp (the table).
 //
 // driver.h comes first: Xlib's macros (None, Bool, Status) would break it.
 #pragma once
@@ -217,6 +219,8 @@ void CapturePointer(bool on);
 void GrabForPopup(uint32_t id);
 void ReleasePopup(uint32_t id);
 void FreeCursors();
+void RemakeCursors();
+void ForgetCursors();
 uint32_t ButtonsOf(unsigned state);
 
 // bell.cpp
@@ -228,6 +232,18 @@ void RingPendingBell();  // on the UI thread: a beep another thread asked for
 uint32_t DoubleClickMs();
 uint32_t DesktopDpi();
 uint32_t CursorSize();
+// Reads the settings again after a change; true when the resolution is new.
+bool RereadSettings();
 void ForgetSettings();
+
+// settingswatch.cpp
+// Starts following the places the settings come from (before the first read).
+void WatchSettings();
+// The settings manager's window; 0 when there is none or nothing is watched.
+::Window SettingsOwner();
+// True when the event was one of the watch's; dpiChanged when the
+// resolution it led to differs from the one read before.
+bool SettingsEvent(const XEvent& e, bool* dpiChanged);
+void ForgetSettingsWatch();
 
 }  // namespace driver::x11
