@@ -56,8 +56,10 @@ static void Metrics(HPS hps, FONTMETRICS* metrics) {
   GpiQueryFontMetrics(hps, sizeof *metrics, metrics);
 }
 
-static LONG PadX(const FONTMETRICS* m) { return m->lAveCharWidth / 2 + 1; }
-static LONG PadY(const FONTMETRICS* m) { return m->lEmHeight / 6 + 1; }
+// The frame is as wide as a window border, so it follows the desktop's scale.
+static LONG Border(void) { return WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER); }
+static LONG PadX(const FONTMETRICS* m) { return m->lAveCharWidth / 2 + Border(); }
+static LONG PadY(const FONTMETRICS* m) { return m->lEmHeight / 6 + Border(); }
 
 static LONG TextWidth(HPS hps, PCSZ line) {
   POINTL box[TXTBOX_COUNT];
@@ -75,7 +77,7 @@ static SIZEL TipSize(const TIPTEXT* text) {
     if (w > width) width = w;
   }
   WinReleasePS(hps);
-  SIZEL size = {width + 2 * PadX(&m) + 2, 2 * m.lMaxBaselineExt + 2 * PadY(&m) + 2};
+  SIZEL size = {width + 2 * (PadX(&m) + Border()), 2 * (m.lMaxBaselineExt + PadY(&m) + Border())};
   return size;
 }
 
@@ -83,18 +85,20 @@ static void PaintTip(HWND hwnd) {
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, NULL);
   RECTL r;
   WinQueryWindowRect(hwnd, &r);
+  LONG b = Border();
   POINTL corner = {0, 0}, far = {r.xRight - 1, r.yTop - 1};
-  GpiSetColor(hps, PaletteColor(ColorTable.backgroundColor));
-  GpiMove(hps, &corner);
-  GpiBox(hps, DRO_FILL, &far, 0, 0);
+  POINTL inner = {b, b}, innerFar = {r.xRight - 1 - b, r.yTop - 1 - b};
   GpiSetColor(hps, PaletteColor(ColorTable.dividerColor));
   GpiMove(hps, &corner);
-  GpiBox(hps, DRO_OUTLINE, &far, 0, 0);
+  GpiBox(hps, DRO_FILL, &far, 0, 0);
+  GpiSetColor(hps, PaletteColor(ColorTable.backgroundColor));
+  GpiMove(hps, &inner);
+  GpiBox(hps, DRO_FILL, &innerFar, 0, 0);
   FONTMETRICS m;
   Metrics(hps, &m);
   GpiSetColor(hps, PaletteColor(ColorTable.textColor));
   for (int i = 0; i < 2; i++) {
-    POINTL at = {1 + PadX(&m), r.yTop - 1 - PadY(&m) - m.lMaxAscender - i * m.lMaxBaselineExt};
+    POINTL at = {b + PadX(&m), r.yTop - b - PadY(&m) - m.lMaxAscender - i * m.lMaxBaselineExt};
     GpiCharStringAt(hps, &at, (LONG)std::strlen(shownText.lines[i]), shownText.lines[i]);
   }
   WinEndPaint(hps);
@@ -107,6 +111,9 @@ static MRESULT EXPENTRY TipWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_PAINT:
       PaintTip(hwnd);
       return 0;
+    case WM_DESTROY:  // with the session's windows: the next one makes its own
+      if (hwnd == tipWindow) tipWindow = NULLHANDLE, tipShown = 0;
+      break;
     case WM_SYSVALUECHANGED:
       // A new system font size: the open tooltip is measured and placed again.
       if (tipShown) {

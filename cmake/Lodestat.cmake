@@ -54,3 +54,23 @@ function(lodestat_optional_subdirectory dir)
     add_subdirectory(${dir})
   endif()
 endfunction()
+
+# lodestat_order_startup(target): the functions a start runs
+# (cmake/startup-order.txt, written by scripts/startup-order.sh) placed
+# together at the head of the program's code. The code's pages are mapped
+# as they are first run, a large block of the file at a time, and the start's
+# code spread over all of them maps nearly the whole program; together, it
+# maps the blocks it fills. Needs lld's ordering; another linker links the
+# program unordered.
+function(lodestat_order_startup target)
+  set(order ${PROJECT_SOURCE_DIR}/cmake/startup-order.txt)
+  set(flags -fuse-ld=lld -Wl,--symbol-ordering-file=${order} -Wl,--no-warn-symbol-ordering)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "${flags}" LODESTAT_LINKER_ORDERS)
+  if(LODESTAT_LINKER_ORDERS)
+    target_link_options(${target} PRIVATE ${flags})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+  else()
+    message(STATUS "lld not found: the program's start-up code is not placed together")
+  endif()
+endfunction()

@@ -91,6 +91,16 @@ static BOOL IsCurrent(HWND button) {
          LONGFROMMR(WinSendMsg(button, BM_QUERYCHECK, MPVOID, MPVOID)) == 1;
 }
 
+// The sizes below are pels at 96 dpi, turned into pels at the resolution
+// the font was made for, so the look follows the desktop's scale.
+static LONG Pels(HPS hps, LONG n) {
+  FONTMETRICS metrics;
+  memset(&metrics, 0, sizeof metrics);
+  GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+  LONG resolution = metrics.sXDeviceRes > 0 ? metrics.sXDeviceRes : 96;
+  return (n * resolution + 48) / 96;
+}
+
 // A white square of side d at r's bottom-left corner, with a ring 3 pels
 // wide in the colour; answers the centre.
 static POINTL PaintRing(HPS hps, const RECTL* r, SHORT d, LONG color) {
@@ -103,7 +113,7 @@ static POINTL PaintRing(HPS hps, const RECTL* r, SHORT d, LONG color) {
   POINTL centre = {(r->xLeft + r->xLeft + d) / 2, (r->yBottom + r->yTop) / 2};
   GpiMove(hps, &centre);
   Circle(hps, DRO_OUTLINEFILL, d / 2, color);
-  Circle(hps, DRO_FILL, d / 2 - 3, CLR_WHITE);
+  Circle(hps, DRO_FILL, d / 2 - Pels(hps, 3), CLR_WHITE);
   return centre;
 }
 
@@ -122,12 +132,14 @@ static void PaintLabel(HWND button, HPS hps, LONG x, LONG y) {
 void PaintColorButton(HWND button, HPS hps, LONG color) {
   RECTL r;
   WinQueryWindowRect(button, &r);
-  r.xLeft += 3, r.yBottom += 3, r.xRight -= 3, r.yTop -= 3;
+  LONG inset = Pels(hps, 3);
+  r.xLeft += inset, r.yBottom += inset, r.xRight -= inset, r.yTop -= inset;
   SHORT d = (SHORT)(r.yTop - r.yBottom);
   POINTL centre = PaintRing(hps, &r, d, color);
-  if (IsCurrent(button) && color == CLR_WHITE) Circle(hps, DRO_OUTLINE, d / 2 - 4, CLR_BLACK);
-  if (IsCurrent(button) && color != CLR_WHITE) Circle(hps, DRO_FILL, d / 2 - 4, color);
-  PaintLabel(button, hps, r.xLeft + d + 2, centre.y);
+  if (IsCurrent(button) && color == CLR_WHITE)
+    for (LONG k = 0; k < Pels(hps, 1); k++) Circle(hps, DRO_OUTLINE, d / 2 - Pels(hps, 4) - k, CLR_BLACK);
+  if (IsCurrent(button) && color != CLR_WHITE) Circle(hps, DRO_FILL, d / 2 - Pels(hps, 4), color);
+  PaintLabel(button, hps, r.xLeft + d + Pels(hps, 2), centre.y);
 }
 
 static MRESULT ButtonNotice(HWND hwnd, USHORT id, USHORT code, MPARAM mp2) {

@@ -3,7 +3,7 @@
 # missing; with --test also those of the tests, with --bench those of the
 # benchmarks. Uses sudo when not root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libx11-dev libxext-dev libxfixes-dev libxrender-dev libfreetype-dev libfontconfig1-dev
+packages=(build-essential cmake lld pkg-config libx11-dev libxext-dev libxfixes-dev libxrender-dev libfreetype-dev libfontconfig1-dev
   libblkid-dev zlib1g-dev fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox clang libclang-rt-14-dev

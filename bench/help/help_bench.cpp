@@ -9,57 +9,13 @@
 // "x11" under X the native window's creation is included).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "driver/driver.h"
-#include "os2.h"
+#include "session.h"
 
 namespace {
 
-constexpr PCSZ kAppClass = "HelpBenchApp";
-
-MRESULT AppProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
-
-struct Session {
-  HAB hab;
-  HMQ hmq;
-  HWND frame;
-  Session() {
-    if (!std::getenv("LODESTAT_DRIVER")) driver::Select("headless");
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, kAppClass, AppProc, 0, 0);
-    FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SIZEBORDER, 0, 0};
-    frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "App", 0, 100, 400, 300, 200, 0, HWND_TOP, 1, &fcd, nullptr);
-    WinCreateWindow(frame, kAppClass, "", WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
-    WinSetWindowPos(frame, HWND_TOP, 100, 400, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW);
-    Drain();
-  }
-  void Drain() {
-    QMSG msg;
-    while (WinPeekMsg(hab, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &msg);
-  }
-  HWND Instance() {
-    HELPINIT init{sizeof(HELPINIT),
-                  0,
-                  nullptr,
-                  nullptr,
-                  0,
-                  0,
-                  0,
-                  0,
-                  const_cast<PSZ>("Lodestat Help"),
-                  0,
-                  const_cast<PSZ>(LODESTAT_HELP_LIBRARY)};
-    HWND h = WinCreateHelpInstance(hab, &init);
-    WinAssociateHelpInstance(h, frame);
-    return h;
-  }
-  bool Show(HWND instance, USHORT panel) {
-    MRESULT r = WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
-    Drain();
-    return r == nullptr;
-  }
+struct Session : helpbench::Session {
+  HWND Instance() { return helpbench::Session::Instance("Lodestat Help", LODESTAT_HELP_LIBRARY); }
+  bool Show(HWND instance, USHORT panel) { return Send(instance, HM_DISPLAY_HELP, panel); }
 };
 
 Session& S() {

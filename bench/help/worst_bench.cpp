@@ -20,16 +20,11 @@
 #include <map>
 
 #include "compiler.h"
-#include "driver/driver.h"
 #include "driver/headless/headless.h"
 #include "help/testing.h"
-#include "os2.h"
+#include "session.h"
 
 namespace {
-
-constexpr PCSZ kAppClass = "HelpWorstBenchApp";
-
-MRESULT AppProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
 
 std::string Word(size_t n) {
   std::string s(n, 'x');
@@ -53,31 +48,16 @@ std::string ManyPanelsLibrary() {
   return s;
 }
 
-struct Session {
-  HAB hab;
-  HMQ hmq;
-  HWND frame;
+// One library per case, compiled into a directory of the session's own.
+struct Session : helpbench::Session {
   std::filesystem::path dir;
   std::map<std::string, HWND> instances;
 
   Session() {
-    if (!std::getenv("LODESTAT_DRIVER")) driver::Select("headless");
-    hab = WinInitialize(0);
-    hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, kAppClass, AppProc, 0, 0);
-    FRAMECDATA fcd{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SIZEBORDER, 0, 0};
-    frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "App", 0, 100, 400, 300, 200, 0, HWND_TOP, 1, &fcd, nullptr);
-    WinCreateWindow(frame, kAppClass, "", WS_VISIBLE, 0, 0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
-    WinSetWindowPos(frame, HWND_TOP, 100, 400, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW);
     char pattern[] = "/tmp/lodestat-help-bench-XXXXXX";
     dir = mkdtemp(pattern);
-    Drain();
   }
   ~Session() { std::filesystem::remove_all(dir); }
-  void Drain() {
-    QMSG msg;
-    while (WinPeekMsg(hab, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &msg);
-  }
   // One instance per library, made and read at the first use.
   HWND For(const std::string& name, const std::string& markup) {
     if (HWND h = instances[name]) return h;
@@ -86,26 +66,9 @@ struct Session {
     if (!hc::CompileHelp(markup, name, {}, &bytes, &diag)) return 0;
     std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    HELPINIT init{sizeof(HELPINIT),
-                  0,
-                  nullptr,
-                  nullptr,
-                  0,
-                  0,
-                  0,
-                  0,
-                  const_cast<PSZ>("Bench Help"),
-                  0,
-                  const_cast<PSZ>(path.c_str())};
-    HWND h = WinCreateHelpInstance(hab, &init);
-    WinAssociateHelpInstance(h, frame);
+    HWND h = Instance("Bench Help", path.c_str());
     Send(h, HM_DISPLAY_HELP, 1);
     return instances[name] = h;
-  }
-  bool Send(HWND instance, ULONG msg, USHORT panel) {
-    MRESULT r = WinSendMsg(instance, msg, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
-    Drain();
-    return r == nullptr;
   }
 };
 

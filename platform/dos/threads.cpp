@@ -32,19 +32,26 @@ void HoldOffStops(int how) {
 
 // Takes the record out of the registry when its thread ends, however it ends.
 // An ending thread takes no more stops; one it was asked for counts as given.
-struct Registration {
-  ~Registration() {
-    ThreadRecord* record = tlsRecord;
-    if (record == nullptr) return;
-    HoldOffStops(SIG_BLOCK);
-    Registry& registry = TheRegistry();
-    RegistryLock lock;
-    tlsRecord = nullptr;
-    CritSecThreadEnding(*record);
-    registry.threads.remove_if([record](const ThreadRecord& r) { return &r == record; });
-  }
-};
-thread_local Registration registration;
+// A thread-specific value's destructor, not a thread_local object's: that
+// one costs the thread a malloc at its start, and with it an arena of its own.
+void Unregister(void* value) {
+  auto* record = static_cast<ThreadRecord*>(value);
+  HoldOffStops(SIG_BLOCK);
+  Registry& registry = TheRegistry();
+  RegistryLock lock;
+  tlsRecord = nullptr;
+  CritSecThreadEnding(*record);
+  registry.threads.remove_if([record](const ThreadRecord& r) { return &r == record; });
+}
+
+pthread_key_t RegistrationKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made;
+    pthread_key_create(&made, Unregister);
+    return made;
+  }();
+  return key;
+}
 
 pid_t LinuxTid() { return static_cast<pid_t>(gettid()); }
 
@@ -52,30 +59,25 @@ void Adopt(ThreadRecord& record) {
   record.linuxTid = LinuxTid();
   record.handle = pthread_self();
   tlsRecord = &record;
-  (void)&registration;  // instantiates the thread's guard
+  pthread_setspecific(RegistrationKey(), &record);
 }
-
-struct StartBlock {
-  PFNTHREAD entry;
-  ULONG param;
-  ThreadRecord* record;
-};
 
 // The thread starts with stops held off: until it is in the registry it
 // could not answer one. A section that began before it got there is waited
-// out here, before any of its own code runs.
+// out here, before any of its own code runs. What it is to run is in its
+// record, so that starting it frees nothing: a thread's first free, as its
+// first malloc, gives it a malloc arena of its own.
 void* Trampoline(void* arg) {
-  StartBlock start = *static_cast<StartBlock*>(arg);
-  delete static_cast<StartBlock*>(arg);
+  auto* record = static_cast<ThreadRecord*>(arg);
   uint32_t sectionToWait;
   {
     RegistryLock lock;
-    Adopt(*start.record);
-    sectionToWait = CritSecThreadStarting(*start.record);
+    Adopt(*record);
+    sectionToWait = CritSecThreadStarting(*record);
   }
   HoldOffStops(SIG_UNBLOCK);
   CritSecWaitOut(sectionToWait);
-  start.entry(start.param);
+  record->entry(record->param);
   return nullptr;
 }
 
@@ -155,13 +157,13 @@ extern "C" APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG f
     record->ancestors.insert(record->ancestors.end(), creator.ancestors.begin(), creator.ancestors.end());
     record->priorityClass = creator.priorityClass;
     record->priorityLevel = creator.priorityLevel;
+    record->entry = pfn;
+    record->param = param;
   }
-  auto* start = new StartBlock{pfn, param, record};
   pthread_t handle;
-  int err = pthread_create(&handle, &attr, Trampoline, start);
+  int err = pthread_create(&handle, &attr, Trampoline, record);
   pthread_attr_destroy(&attr);
   if (err != 0) {
-    delete start;
     RegistryLock lock;
     registry.threads.remove_if([record](const ThreadRecord& r) { return &r == record; });
     return CreateError(err);

@@ -22,6 +22,8 @@ struct ThreadRecord {
   std::vector<TID> ancestors;           // creator first, then its creator, ...
   ULONG priorityClass = PRTYC_REGULAR;  // touched only by the thread itself
   LONG priorityLevel = 0;
+  PFNTHREAD entry = nullptr;  // what a thread made by DosCreateThread runs
+  ULONG param = 0;
   // Critical-section bookkeeping: the round this thread was asked to stop
   // for, and the last round it acknowledged.
   std::atomic<uint32_t> signalledEpoch{0};

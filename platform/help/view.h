@@ -39,6 +39,7 @@ struct View {
   Page page;
   Layout layout;
   LONG layoutWidth = -1;
+  LONG layoutLineHeight = 0;  // the line height the layout was made at
   std::vector<Place> back, forward;
   int focusLink = -1;
   std::string query;

@@ -185,15 +185,10 @@ void StepHistory(View& v, std::vector<Place>& from, std::vector<Place>& to) {
   ShowHistoryInMenu(v);
 }
 
-// A new scale: new line heights even at the same width. The page stays
-// where the reader was, at the same share of its height.
+// A new scale: new line heights even at the same width. The page is laid
+// out again when it is next needed, at the size the frame gives it then.
 void FollowScale(View& v) {
-  LONG oldHeight = v.layout.height, oldScroll = v.place.scroll;
   v.layoutWidth = -1;
-  EnsureLayout(v);
-  LONG scroll = oldHeight > 0 ? static_cast<LONG>(int64_t(oldScroll) * v.layout.height / oldHeight) : 0;
-  v.place.scroll = -1;  // ScrollTo lays the rows out only for a new place
-  ScrollTo(v, scroll);
   WinInvalidateRect(v.client, nullptr, FALSE);
 }
 
@@ -266,9 +261,16 @@ void EnsureRows(View& v) {
 void EnsureLayout(View& v) {
   LONG width = TextWidthOfPage(v);
   if (width != v.layoutWidth) {
+    LONG oldHeight = v.layout.height;
+    bool newScale = v.layoutLineHeight != 0 && v.layoutLineHeight != LineHeight();
     v.layout = LayOut(v.page, width);
     v.layoutWidth = width;
+    v.layoutLineHeight = LineHeight();
     DropSelection(v);
+    // At a new scale the reader stays at the same share of the page.
+    if (newScale && oldHeight > 0)
+      v.place.scroll = std::clamp<LONG>(static_cast<LONG>(int64_t(v.place.scroll) * v.layout.height / oldHeight), 0,
+                                        MaxScroll(v));
   }
   EnsureRows(v);
 }

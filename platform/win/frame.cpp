@@ -243,9 +243,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_SIZE:
     case WM_UPDATEFRAME:
-    case WM_SYSVALUECHANGED:
       Layout(hwnd);
-      if (msg != WM_SIZE) WinInvalidateRect(hwnd, nullptr, TRUE);
+      if (msg == WM_UPDATEFRAME) WinInvalidateRect(hwnd, nullptr, TRUE);
       return MRFROMLONG(TRUE);
     case WM_PAINT:
       Paint(hwnd);

@@ -1,9 +1,11 @@
 // A new desktop resolution while running. Every size follows the scale
 // source (scale.cpp); then each window hears WM_SYSVALUECHANGED, parents
-// before their children, and lays itself out again: a frame places its
-// controls, a dialog its controls from its template, a message box its text
-// and buttons, the help window its page, the program's windows redraw. An
-// open pull-down is placed again under its item, and everything repaints.
+// before their children, and lays out what it holds: a dialog places its
+// controls from its template, a message box its text and buttons, the help
+// window its page, the program's windows redraw. Only then does each frame
+// place its controls (WM_UPDATEFRAME), so a client hears of the new scale
+// while it still has its old size. An open pull-down is placed again under
+// its item, and everything repaints.
 //
 // Windows the user sizes (frames with a sizing border) keep their size in
 // device pels: the screen has as many pels as before, and the size is the
@@ -40,8 +42,12 @@ void FollowDesktopDpi(uint32_t dpi) {
   if (dpi == 0 || dpi == DesktopDpi()) return;
   SetDesktopDpi(dpi);
   // Handles first: a window's answer may make or destroy others.
-  for (HWND hwnd : AllWindows()) {
+  std::vector<HWND> all = AllWindows();
+  for (HWND hwnd : all) {
     if (Window* w = Find(hwnd); w && !w->destroying) Send(w, WM_SYSVALUECHANGED, MPVOID, MPVOID);
+  }
+  for (HWND hwnd : all) {
+    if (Window* w = Find(hwnd); IsFrame(w) && !w->destroying) Send(w, WM_UPDATEFRAME, MPVOID, MPVOID);
   }
   PlacePullDownAgain();
   if (Window* desktop = Desktop())

@@ -11,6 +11,7 @@
 #include "lodestat.h"
 #include "samplersteps.h"
 #include "startup.h"
+#include "tooltip.h"
 
 class ClientTest : public ProgramTest {
  protected:
@@ -126,6 +127,113 @@ TEST_F(ClientTest, DragMovesTheDividerAndStoresItAtTheRelease) {
   EXPECT_EQ(driver::headless::CurrentCursor(), driver::Cursor::Arrow);
   Mouse(WM_MOUSEMOVE, 10, 300);
   EXPECT_EQ(sizePercent, 65536u) << "after the release moves no longer drag";
+}
+
+// A new resolution while the monitor runs: the screen shows what a whole
+// repaint at the new scale draws, even where the client keeps its size (a
+// bare gauge, whose border is as wide at 100 dpi as at 96).
+TEST_F(ClientTest, NewResolutionDrawsTheMonitorAgain) {
+  ShowFrameControls(0);
+  RunUntilIdle();
+  SWP was;
+  WinQueryWindowPos(clientWindow, &was);
+  std::vector<uint32_t> before = Screen();
+  driver::headless::ChangeDpi(100);
+  RunUntilIdle();
+  SWP now;
+  WinQueryWindowPos(clientWindow, &now);
+  ASSERT_EQ(now.cx, was.cx);
+  ASSERT_EQ(now.cy, was.cy);
+  std::vector<uint32_t> after = Screen();
+  EXPECT_TRUE(after != before) << "the drive letter is drawn at the new size";
+  redrawAll = 1;
+  redrawDisks = 1;
+  Repaint();
+  EXPECT_TRUE(Screen() == after) << "the screen is not what a whole repaint draws";
+}
+
+// The first shown top-level window of the program besides its frame.
+static HWND ShownTip() {
+  for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT))
+    if (w != frameWindow && WinIsWindowVisible(w)) return w;
+  return NULLHANDLE;
+}
+
+// An open tooltip at a new resolution is measured and placed again, as one
+// opened afresh at that scale over the same point is.
+TEST_F(ClientTest, OpenTooltipFollowsANewResolution) {
+  WinSendMsg(frameWindow, WM_UPDATEFRAME, MPVOID, MPVOID);
+  RunUntilIdle();
+  POINTL screen = {60, cpuPane.yBottom + (cpuPane.yTop - cpuPane.yBottom) / 2};
+  WinMapWindowPoints(clientWindow, HWND_DESKTOP, &screen, 1);
+  auto rest = [&] {
+    POINTL p = screen;
+    WinMapWindowPoints(HWND_DESKTOP, clientWindow, &p, 1);
+    driver::headless::SetPointer(screen.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - screen.y, 0);
+    Mouse(WM_MOUSEMOVE, ULONG(p.x), ULONG(p.y));
+    WinSendMsg(clientWindow, WM_TIMER, MPFROMSHORT(TIP_TIMER_ID), MPVOID);
+    RunUntilIdle();
+    return ShownTip();
+  };
+  auto place = [](HWND w) {
+    SWP swp{};
+    WinQueryWindowPos(w, &swp);
+    return swp;
+  };
+  HWND tip = rest();
+  ASSERT_NE(tip, NULLHANDLE);
+  SWP small = place(tip);
+
+  driver::headless::ChangeDpi(192);
+  RunUntilIdle();
+  ASSERT_EQ(ShownTip(), tip) << "the tooltip stays open";
+  SWP got = place(tip);
+  EXPECT_GT(got.cy, small.cy * 3 / 2);
+  HideTooltip();
+  ASSERT_EQ(rest(), tip);
+  SWP want = place(tip);
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.cx, want.cx);
+  EXPECT_EQ(got.cy, want.cy);
+}
+
+// A divider drag that a new resolution interrupts goes on: the divider
+// follows the pointer in the client as it now lies, and the release stores it.
+TEST_F(ClientTest, DividerDragGoesOnThroughANewResolution) {
+  WinSendMsg(frameWindow, WM_UPDATEFRAME, MPVOID, MPVOID);
+  RunUntilIdle();
+  // Input as the desktop gives it: frame-relative, y down.
+  auto push = [](driver::EventType type, LONG clientY) {
+    POINTL p = {10, clientY};
+    WinMapWindowPoints(clientWindow, frameWindow, &p, 1);
+    SWP f;
+    WinQueryWindowPos(frameWindow, &f);
+    int32_t y = int32_t(f.cy - 1 - p.y);
+    if (type == driver::EventType::MouseMove) driver::headless::PushMouseMove(frameWindow, p.x, y);
+    if (type == driver::EventType::ButtonDown) driver::headless::PushButtonDown(frameWindow, p.x, y, 1);
+    if (type == driver::EventType::ButtonUp) driver::headless::PushButtonUp(frameWindow, p.x, y, 1);
+    RunUntilIdle();
+  };
+  LONG start = LONG(dividerY);
+  push(driver::EventType::MouseMove, start);
+  push(driver::EventType::ButtonDown, start);
+  push(driver::EventType::MouseMove, start - 40);
+  // The paint lays the divider out again from the stored share: within a pel.
+  ASSERT_NEAR(LONG(dividerY), start - 40, 1);
+
+  driver::headless::ChangeDpi(192);
+  RunUntilIdle();
+  RECTL client;
+  WinQueryWindowRect(clientWindow, &client);
+  LONG to = client.yTop / 3;
+  push(driver::EventType::MouseMove, to);
+  push(driver::EventType::ButtonUp, to);
+  EXPECT_NEAR(LONG(dividerY), to, 1);
+  EXPECT_EQ(sizePercent, SnapToEdges(ULONG(to) * LOADUNIT_FULL / ULONG(client.yTop)));
+  ULONG stored = 0, size = 4;
+  PrfQueryProfileData(profileHandle, PROFILE_APP, "size percent", &stored, &size);
+  EXPECT_EQ(stored, sizePercent);
 }
 
 TEST_F(ClientTest, FirstTickRunsBothJobsThenEachAtItsInterval) {
@@ -260,3 +368,90 @@ TEST_F(FirstStartTest, FirstSampleWaitsForTheStartUpCalibration) {
   EXPECT_NE(calibration.load(), 0u) << "the window was created before the sampler had a calibration";
   EXPECT_EQ(LoadHistory.historyIndex.load(), 1u);
 }
+
+// The drive letters on the bars are the system font's, so at twice the
+// resolution they are twice the size on the screen, and twice as far from
+// the bar's base: the same monitor, at 96 dpi and then at 192.
+TEST_F(ClientTest, DriveLettersAtTwiceTheResolutionAreTwiceTheSize) {
+  // The ink of the letters on the disk pane, in client pels from the bottom left.
+  auto letterInk = [] {
+    RunUntilIdle();
+    SWP frame{};
+    WinQueryWindowPos(frameWindow, &frame);
+    POINTL origin{0, 0};
+    WinMapWindowPoints(clientWindow, frameWindow, &origin, 1);
+    std::vector<uint32_t> screen = Screen();
+    RECTL ink{diskPane.xRight, diskPane.yTop, diskPane.xLeft - 1, diskPane.yBottom - 1};
+    for (LONG y = diskPane.yBottom; y < diskPane.yTop; ++y)
+      for (LONG x = diskPane.xLeft; x < diskPane.xRight; ++x) {
+        LONG row = frame.cy - 1 - (origin.y + y);
+        EXPECT_TRUE(row >= 0 && row < frame.cy && origin.x + x < frame.cx) << "the client is not all shown";
+        if (screen[size_t(row) * size_t(frame.cx) + size_t(origin.x + x)] != 0x000000) continue;
+        ink = RECTL{std::min(ink.xLeft, x), std::min(ink.yBottom, y), std::max(ink.xRight, x), std::max(ink.yTop, y)};
+      }
+    return ink;
+  };
+  // A frame large enough for the client at both.
+  auto show = [this](LONG cx, LONG cy) {
+    WinSetWindowPos(frameWindow, HWND_TOP, 0, 0, 800, 800, SWP_SIZE | SWP_MOVE);
+    SizeClient(cx, cy);
+  };
+  show(200, 101);
+  const RECTL at96 = letterInk();
+  ASSERT_LE(at96.xLeft, at96.xRight) << "no letter at 96 dpi";
+  TearDown();
+  dpi_ = 192;
+  SetUp();
+  show(400, 202);
+  const RECTL at192 = letterInk();
+  ASSERT_LE(at192.xLeft, at192.xRight) << "no letter at 192 dpi";
+  const LONG w96 = at96.xRight - at96.xLeft + 1, h96 = at96.yTop - at96.yBottom + 1;
+  const LONG w192 = at192.xRight - at192.xLeft + 1, h192 = at192.yTop - at192.yBottom + 1;
+  // Hinting fits each size to its own grid: a pel or two either way.
+  EXPECT_NEAR(w192, 2 * w96, 2);
+  EXPECT_NEAR(h192, 2 * h96, 2);
+  EXPECT_NEAR(at192.xLeft - diskPane.xLeft, 2 * at96.xLeft, 2) << "from the side";
+  EXPECT_NEAR(at192.yBottom - diskPane.yBottom, 2 * at96.yBottom, 2) << "from the base";
+}
+
+// The tooltip's frame is a window border wide: one pel at 96 dpi, two at 192.
+class ScaledClient : public ClientTest, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    ClientTest::SetUp();
+  }
+};
+
+TEST_P(ScaledClient, TooltipFrameIsABorderWide) {
+  const LONG s = LONG(GetParam() + 48) / 96;
+  WinSetWindowPos(frameWindow, HWND_TOP, 0, 0, 800, 800, SWP_SIZE | SWP_MOVE);
+  SizeClient(200 * s, 101 * s);
+  POINTL at{50 * s, 20 * s}, screen = at;  // on the bar
+  WinMapWindowPoints(clientWindow, HWND_DESKTOP, &screen, 1);
+  driver::headless::SetPointer(screen.x, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - 1 - screen.y, 0);
+  TooltipPointerMoved(at.x, at.y);
+  TooltipTimer();
+  RunUntilIdle();
+  HWND tip = NULLHANDLE;
+  for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT))
+    if (WinQueryWindow(w, QW_OWNER) == clientWindow && WinIsWindowVisible(w)) tip = w;
+  ASSERT_NE(tip, NULLHANDLE) << "no tooltip shown";
+  SWP size{};
+  WinQueryWindowPos(tip, &size);
+  std::vector<uint32_t> pels = driver::headless::Framebuffer(tip);
+  ASSERT_EQ(pels.size(), size_t(size.cx) * size_t(size.cy));
+  auto run = [&](LONG x, LONG y, LONG dx, LONG dy) {  // top-left origin
+    LONG n = 0;
+    while (x >= 0 && y >= 0 && x < size.cx && y < size.cy && pels[size_t(y) * size_t(size.cx) + size_t(x)] == pels[0])
+      ++n, x += dx, y += dy;
+    return n;
+  };
+  EXPECT_EQ(run(0, size.cy / 2, 1, 0), s) << "left";
+  EXPECT_EQ(run(size.cx - 1, size.cy / 2, -1, 0), s) << "right";
+  EXPECT_EQ(run(size.cx / 4, 0, 0, 1), s) << "top";
+  EXPECT_EQ(run(size.cx / 4, size.cy - 1, 0, -1), s) << "bottom";
+  HideTooltip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledClient, ::testing::Values(96u, 192u));

@@ -30,6 +30,7 @@ class ProgramTest : public ::testing::Test {
   };
   std::vector<Box> boxes;
   ULONG boxAnswer = MBID_OK;
+  uint32_t dpi_ = 96;  // the desktop's resolution the session opens at
 
   void SetUp() override {
     oldDir = std::filesystem::current_path();
@@ -38,6 +39,7 @@ class ProgramTest : public ::testing::Test {
     std::filesystem::current_path(dir);
     unsetenv("DPATH");
     driver::headless::Reset();
+    driver::headless::SetDpi(dpi_);
     anchorBlock = WinInitialize(0);
     ASSERT_NE(anchorBlock, NULLHANDLE);
     messageQueue = WinCreateMsgQueue(anchorBlock, 0);

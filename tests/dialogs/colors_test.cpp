@@ -177,6 +177,52 @@ TEST_F(ColorButtonPaint, RingDiscAndLabel) {
   }
 }
 
+// At the desktop's scale the button is the 96-dpi one magnified: the
+// margin, the ring, a white current button's circle and the label's gap.
+class ScaledColorButton : public ColorButtonPaint, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  void SetUp() override {
+    dpi_ = GetParam();
+    ColorButtonPaint::SetUp();
+  }
+  // The runs of colour from the disc's centre rightwards.
+  std::vector<std::pair<LONG, LONG>> RunsRight(const MemoryPS& ps, LONG cx, LONG cy, LONG to) {
+    std::vector<std::pair<LONG, LONG>> runs;
+    for (LONG x = cx; x < to; x++) {
+      LONG pel = ps.Pel(x, cy);
+      if (!runs.empty() && runs.back().first == pel)
+        runs.back().second++;
+      else
+        runs.push_back({pel, 1});
+    }
+    return runs;
+  }
+};
+
+TEST_P(ScaledColorButton, RingCircleAndLabelGapAreThe96DpiOnesMagnified) {
+  const LONG s = LONG(GetParam() + 48) / 96, w = kWidth * s, h = kHeight * s, c = kCx * s;
+  WinSetWindowPos(button, HWND_TOP, 0, 0, w, h, SWP_SIZE);
+  const struct {
+    LONG color;
+    BOOL current;
+    std::vector<std::pair<LONG, LONG>> runs;  // right of the centre to the square's edge, the margin to the label
+  } cases[] = {
+      {CLR_BLUE, FALSE, {{CLR_WHITE, 5 * s}, {CLR_BLUE, 3 * s}, {CLR_PALEGRAY, 2 * s - 1}}},
+      {CLR_WHITE, TRUE, {{CLR_WHITE, 3 * s}, {CLR_BLACK, s}, {CLR_WHITE, 4 * s}, {CLR_PALEGRAY, 2 * s - 1}}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.color);
+    WinSendMsg(button, BM_SETCHECK, MPFROMSHORT(k.current), MPVOID);
+    MemoryPS ps(w, h);
+    ps.Fill(CLR_PALEGRAY);
+    PaintColorButton(button, ps.hps, k.color);
+    EXPECT_EQ(RunsRight(ps, c + 1, c, 21 * s), k.runs);
+    EXPECT_GT(CountIn(ps, 21 * s, 0, 23 * s, h - 1, CLR_BLACK), 0) << "the label starts two 96-dpi pels on";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ScaledColorButton, ::testing::Values(96u, 192u));
+
 TEST_F(Colors, TheDialogOpensWithTheCpuGraphButtonCurrentAndMovesTheMarkOnAClick) {
   HWND dlg = Open();
   WinShowWindow(dlg, TRUE);

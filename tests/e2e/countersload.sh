@@ -7,8 +7,7 @@
 
 # A few processors of those this test may run on: the monitor inherits the
 # mask, and its counters read only those processors.
-mapfile -t cpus < <(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
-  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | head -n 4)
+mapfile -t cpus < <(allowed_cpus | head -n 4)
 p=${#cpus[@]}
 list=$(IFS=,; echo "${cpus[*]}")
 taskset -pc "$list" $$ >/dev/null
@@ -18,30 +17,6 @@ first_run
 "$INI_TOOL" set "$ini" lodestat "load source" "$(hex32 1)" >/dev/null
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 
-spinners=()
-stop_spinners() {
-  for s in "${spinners[@]}"; do kill "$s" 2>/dev/null || true; done
-  for s in "${spinners[@]}"; do wait "$s" 2>/dev/null || true; done
-  spinners=()
-}
-trap 'stop_spinners; cleanup' EXIT
-
-# newest_tenths: the newest stored sample, in tenths of a percent of full load.
-newest_tenths() {
-  local data index
-  data=$(key_hex "$ini" "cpu data")
-  index=$(le32 "$(key_hex "$ini" "num cpu data")")
-  echo $(($(le32 "${data:$((index * 8)):8}") * 1000 / 65536))
-}
-
-# ticks: busy and all ticks of the chosen processors so far (idle with
-# iowait; steal is busy).
-ticks() {
-  awk -v list=",$list," '
-    $1 ~ /^cpu[0-9]/ && index(list, "," substr($1, 4) ",") {
-      all += $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9; busy += $2 + $3 + $4 + $7 + $8 + $9
-    } END { print busy, all }' /proc/stat
-}
 # tenths BEFORE AFTER: the busy share between two readings, in tenths of a percent.
 tenths() {
   local b0 a0 b1 a1
@@ -56,21 +31,18 @@ tenths() {
 # all in tenths of a percent.
 measure() {
   local k=$1 i
-  for ((i = 0; i < k; i++)); do
-    taskset -c "${cpus[i]}" sh -c 'while :; do :; done' &
-    spinners+=($!)
-  done
+  spin_on "${cpus[@]:0:k}"
   start
   wait_window Lodestat >/dev/null
   local at=()
   for i in $(seq 0 10); do
-    at+=("$(ticks)")
+    at+=("$(busy_ticks)")
     [ "$i" -eq 10 ] || sleep 1
   done
   kill -TERM "$lodestat_pid"
   wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code with $k busy"
   stop_spinners
-  echo "$(newest_tenths) $(tenths "${at[2]}" "${at[10]}") $(tenths "${at[1]}" "${at[9]}") $(tenths "${at[0]}" "${at[8]}")"
+  echo "$(newest_sample 1000) $(tenths "${at[2]}" "${at[10]}") $(tenths "${at[1]}" "${at[9]}") $(tenths "${at[0]}" "${at[8]}")"
 }
 
 results=()

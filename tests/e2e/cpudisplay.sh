@@ -12,12 +12,11 @@ ini=$work/lodestat.ini
 # load is exactly 1/8 of the maximum load, and the average hardly moves (it
 # is past 65535 seconds). The history: ramps of 40 samples up to 64000.
 calibration=2147483648
-"$INI_TOOL" set "$ini" lodestat "calibration value" "$(hex32 $calibration)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "avg cpu total" "$(hex32 $((calibration * 7 / 64)))" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "avg cpu mult" "$(hex32 0)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "num samples" "$(hex32 65535)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "num cpu data" "$(hex32 0)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "cpu data" "$(for k in $(seq 0 1279); do hex32 $(((k % 40 + 1) * 1600)); done | tr -d '\n')" >/dev/null
+store "calibration value" $calibration
+store "avg cpu total" $((calibration * 7 / 64))
+store "avg cpu mult" 0
+store "num samples" 65535
+store_history '(k % 40 + 1) * 1600'
 
 start
 frame=$(wait_window Lodestat)

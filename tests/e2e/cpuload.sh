@@ -8,22 +8,6 @@ ini=$work/lodestat.ini
 first_run
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 
-spinners=()
-stop_spinners() {
-  for p in "${spinners[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${spinners[@]}"; do wait "$p" 2>/dev/null || true; done
-  spinners=()
-}
-trap 'stop_spinners; cleanup' EXIT
-
-# newest_percent: the newest stored sample, in percent of full load.
-newest_percent() {
-  local data index
-  data=$(key_hex "$ini" "cpu data")
-  index=$(le32 "$(key_hex "$ini" "num cpu data")")
-  echo $(($(le32 "${data:$((index * 8)):8}") * 100 / 65536))
-}
-
 # The CPU pane on the screen: the client's rows above the divider.
 window=$(key_hex "$ini" "window position")
 cx=$(le32 "${window:16:8}"); cy=$(le32 "${window:8:8}"); wy=$(le32 "${window:24:8}"); wx=$(le32 "${window:32:8}")
@@ -32,15 +16,6 @@ cpu_pane() {
   local fx fy fw fh
   read -r fx fy fw fh < <(geometry "$1")
   import -window root -crop "${cx}x$pane_height+$((fx + wx))+$((fy + fh - wy - cy))" "$work/$2.png"
-}
-
-# stat_ticks: the ticks so far that the machine spent busy, not counting
-# the monitor's own (its loops spin in whatever time is idle), and in all.
-stat_ticks() {
-  local _ user nice system idle iowait irq softirq steal own
-  read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
-  own=$(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$lodestat_pid/stat")
-  echo $((user + nice + system + irq + softirq + steal - own)) $((user + nice + system + idle + iowait + irq + softirq + steal))
 }
 
 n=$(nproc)
@@ -52,12 +27,9 @@ measure() {
   frame=$(wait_window Lodestat)
   # measure runs in a subshell: its spinners and its monitor end with it.
   trap 'stop_spinners; [ -z "$lodestat_pid" ] || kill -9 "$lodestat_pid" 2>/dev/null' EXIT
-  for _ in $(seq "$busy"); do
-    sh -c 'while :; do :; done' &
-    spinners+=($!)
-  done
+  spin "$busy"
   local busy0 all0 busy1 all1
-  read -r busy0 all0 < <(stat_ticks)
+  read -r busy0 all0 < <(busy_ticks "$lodestat_pid")
   if [ "$busy" -eq "$n" ]; then
     sleep 3
     cpu_pane "$frame" before
@@ -70,11 +42,11 @@ measure() {
   else
     sleep 10
   fi
-  read -r busy1 all1 < <(stat_ticks)
+  read -r busy1 all1 < <(busy_ticks "$lodestat_pid")
   kill -TERM "$lodestat_pid"
   wait_exit && [ "$exit_code" -eq 0 ] || fail "exit code with $busy busy"
   stop_spinners
-  echo "$(newest_percent) $(((busy1 - busy0) * 100 / (all1 - all0 + 1)))"
+  echo "$(newest_sample 100) $(((busy1 - busy0) * 100 / (all1 - all0 + 1)))"
 }
 for busy in 0 $((n / 2)) "$n"; do
   out=$(measure "$busy")

@@ -21,24 +21,9 @@ store_statistics() {
 }
 stored() { le32 "$(key_hex "$ini" "$1")"; }
 
-# Control centres in the dialog, from its top-left corner, with the system font.
-declare -A at=([recal_startup]="28 45" [recal_now]="28 64" [reset_startup]="28 82" [reset_now]="28 100"
-  [restore]="28 120" [load_source]="28 143" [ok]="68 196" [cancel]="128 196" [save]="212 196")
 open_dialog() {
   frame=$(wait_window Lodestat)
-  xdotool windowmove "$frame" 760 100
-  sleep 1
-  press "$frame" alt+s p
-  dlg=$(wait_window "Processor Settings")
-  sleep 1
-  read -r dx dy _ _ < <(geometry "$dlg")
-}
-click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
-# dark NAME: dark pels in the 15 x 16 box around a check box's centre.
-dark() {
-  set -- ${at[$1]}
-  import -window root -crop "15x16+$((dx + $1 - 7))+$((dy + $2 - 8))" -depth 8 txt:- 2>/dev/null |
-    awk -F'[(,)]' 'NR > 1 && $3 < 100 {n++} END {print n + 0}'
+  open_processor_settings
 }
 checked() { [ "$(dark "$1")" -gt "$(dark recal_startup)" ]; }  # unchecked in every profile here
 gone() {

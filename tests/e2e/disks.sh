@@ -10,14 +10,8 @@ mount_loop_drives a b
 dd if=/dev/zero of="$work/mnt/b/fill" bs=1M count=36 status=none
 sync
 
-ini=$work/lodestat.ini
-first_run
 # Vertical bars, a poll every second, a disk pane of three quarters of the client.
-"$INI_TOOL" set "$ini" lodestat "disk display options" "$(hex32 1 43008 61952 0 0 1 0 0 0 0 1 0 0 1)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "size percent" "$(hex32 16384)" >/dev/null
-
-start
-frame=$(wait_window Lodestat)
+start_with_disk_pane 16384 1 43008 61952 0 0 1 0 0 0 0 1 0 0 1
 sleep 2
 read -r fx fy fw fh < <(geometry "$frame")
 shot() { import -window root -crop "${fw}x${fh}+$fx+$fy" "$work/$1.png"; }

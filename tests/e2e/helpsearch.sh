@@ -6,14 +6,11 @@
 # as typed in black, the found panel's title in the list in link blue, the
 # other title nowhere, each as the test draws it from the system font.
 . "$(dirname "$0")/lib.sh"
-TEXTFIND=${TEXTFIND:?path of textfind}
 HELP_COMPILER=${HELP_COMPILER:?path of lodestat-hc}
 
 command -v setxkbmap >/dev/null || { echo "no setxkbmap: not run"; exit 77; }
 own_server -screen 0 1280x1024x24
 setxkbmap de || fail "setxkbmap de"
-font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-[ -r "$font" ] || font=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
 
 # The program looks for its library in the current directory first. The
 # panel F1 opens is the one without the words.
@@ -46,7 +43,7 @@ shows() {
   import -window "$help" -depth 8 "$work/help.ppm"
   convert "$work/help.ppm" -fill white +opaque "$2" -fill black -opaque "$2" \
     \( +clone -negate -morphology Open Rectangle:20x1 \) -compose Lighten -composite "$work/ink.ppm"
-  "$TEXTFIND" "$work/ink.ppm" "$font" 12 "$1" >/dev/null
+  text_in "$work/ink.ppm" "$1" >/dev/null 2>&1
 }
 cp_shot() { convert "$work/help.ppm" "${E2E_SHOTS:-$work}/helpsearch.png" 2>/dev/null || true; }
 shows '1 panel holds "café über":' '#000000' || { cp_shot; fail "no count line with the typed query"; }

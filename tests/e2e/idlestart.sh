@@ -6,25 +6,6 @@
 . "$(dirname "$0")/lib.sh"
 
 ini=$work/lodestat.ini
-# busy_ticks: ticks the processors this test may run on (and so the
-# monitor) spent busy so far, and in all; under taskset the others' work is
-# none of theirs.
-allowed=$(awk '/^Cpus_allowed_list:/ {print $2}' /proc/self/status)
-busy_ticks() {
-  awk -v allowed="$allowed" '
-    BEGIN {
-      n = split(allowed, ranges, ",")
-      for (i = 1; i <= n; i++) {
-        m = split(ranges[i], ends, "-")
-        for (c = ends[1]; c <= (m > 1 ? ends[2] : ends[1]); c++) mine["cpu" c] = 1
-      }
-    }
-    $1 in mine {
-      busy += $2 + $3 + $4 + $7 + $8 + $9
-      all += $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9
-    }
-    END { print busy + 0, all + 0 }' /proc/stat
-}
 # samples: the stored samples other than 0, in percent.
 samples() {
   local data

@@ -82,7 +82,7 @@ echo "second start, empty directory: ok"
 cover
 other=$work/other-display
 # -noreset: a server that resets as its first client leaves refuses the next.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$other" >/dev/null 2>&1 &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$other" >/dev/null 2>&1 &
 helpers+=($!)
 for _ in $(seq 100); do [ -s "$other" ] && break; sleep 0.1; done
 [ -s "$other" ] || fail "no second X server"

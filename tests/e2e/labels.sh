@@ -8,16 +8,9 @@
 
 label='Données-Ф'
 mount_loop_drives "u=$label"
-font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-[ -r "$font" ] || font=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
 
-ini=$work/lodestat.ini
-first_run
 # Horizontal bars of even width, the disk pane three quarters of the client.
-"$INI_TOOL" set "$ini" lodestat "disk display options" "$(hex32 1 43008 61952 0 0 0 0 0 0 0 1 0 0 1)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "size percent" "$(hex32 49152)" >/dev/null
-start
-frame=$(wait_window Lodestat)
+start_with_disk_pane 49152 1 43008 61952 0 0 0 0 0 0 0 1 0 0 1
 sleep 1.5
 read -r fx fy fw fh < <(geometry "$frame")
 import -window root -crop "${fw}x${fh}+$fx+$fy" +repage "$work/bars.png"
@@ -43,13 +36,13 @@ for y in $centres; do
   for _ in 1 2 3 4 5; do
     sleep 0.3
     import -window "$box" -depth 8 "$work/report.ppm"
-    if place=$("$TEXTFIND" "$work/report.ppm" "$font" 12 "Drive label: $label"); then
+    if place=$(text_in "$work/report.ppm" "Drive label: $label" 2>/dev/null); then
       found=$(xdotool getwindowname "$box")
       convert "$work/report.ppm" "${E2E_SHOTS:-$work}/labels-report.png" 2>/dev/null || true
       break
     fi
     # A report of another drive has its own label line: no need to wait for this one.
-    "$TEXTFIND" "$work/report.ppm" "$font" 12 "Drive letter: " >/dev/null && break
+    text_in "$work/report.ppm" "Drive letter: " >/dev/null 2>&1 && break
   done
   press "$box" Escape
   sleep 0.3

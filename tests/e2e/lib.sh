@@ -28,10 +28,11 @@ export XDG_CACHE_HOME=$work/cache
 lodestat_pid=""
 server_pid=""
 wm_pid=""
-# cleanup: ends what the test started here (the monitor, the window manager,
-# the X server) and removes the work directory. Tests with an EXIT trap of
-# their own call it last.
+# cleanup: ends what the test started here (the spinners, the monitor, the
+# window manager, the X server) and removes the work directory. Tests with
+# an EXIT trap of their own call it last.
 cleanup() {
+  stop_spinners
   [ -n "$lodestat_pid" ] && kill -9 "$lodestat_pid" 2>/dev/null || true
   stop_server
   rm -rf "$work"
@@ -42,6 +43,69 @@ fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/stderr" ] && sed 's/^/lodestat stderr: /' "$work/stderr" >&2
   exit 1
+}
+
+# spin N: N spinners more, each keeping a processor busy until
+# stop_spinners. Since no trap runs when ctest kills a test outright, they
+# also end by themselves when the test's shell ends, and after 180 s (ctest's
+# limit for these tests) at the latest; a spinner left behind would make the
+# next load test judge the machine too busy.
+# spin_on CPU...: one spinner more on each of these processors.
+SPIN=${SPIN:-}
+test_shell=$$
+spinners=()
+spin() {
+  local i
+  [ -n "$SPIN" ] || fail "SPIN: path of the spin tool"
+  for ((i = 0; i < $1; i++)); do
+    "$SPIN" 180 "$test_shell" &
+    spinners+=($!)
+  done
+}
+spin_on() {
+  local cpu
+  [ -n "$SPIN" ] || fail "SPIN: path of the spin tool"
+  for cpu in "$@"; do
+    taskset -c "$cpu" "$SPIN" 180 "$test_shell" &
+    spinners+=($!)
+  done
+}
+stop_spinners() {
+  local s
+  for s in "${spinners[@]}"; do kill "$s" 2>/dev/null || true; done
+  for s in "${spinners[@]}"; do wait "$s" 2>/dev/null || true; done
+  spinners=()
+}
+
+# allowed_cpus: the processors this test may run on (and so its monitor and
+# spinners), one a line.
+allowed_cpus() {
+  awk '/^Cpus_allowed_list:/ {
+    n = split($2, ranges, ",")
+    for (i = 1; i <= n; i++) {
+      m = split(ranges[i], ends, "-")
+      for (c = ends[1]; c <= (m > 1 ? ends[2] : ends[1]); c++) print c
+    }
+  }' /proc/self/status
+}
+
+# busy_ticks [PID...]: the ticks that the processors of allowed_cpus spent
+# busy so far, less the processes PID's own (a monitor's counting loops spin
+# in whatever time is idle), and the ticks in all. Under taskset the other
+# processors' work is none of the test's. Idle counts with iowait; steal is
+# busy.
+busy_ticks() {
+  local pid own=0
+  for pid in "$@"; do
+    own=$((own + $(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat")))
+  done
+  awk -v allowed="$(allowed_cpus | paste -sd ,)" -v own="$own" '
+    BEGIN { n = split(allowed, cpus, ","); for (i = 1; i <= n; i++) mine["cpu" cpus[i]] = 1 }
+    $1 in mine {
+      busy += $2 + $3 + $4 + $7 + $8 + $9
+      all += $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9
+    }
+    END { print busy - own, all + 0 }' /proc/stat
 }
 
 # mount_loop_drives NAME[=LABEL]...: for each NAME an ext4 file system of
@@ -78,6 +142,18 @@ mount_loop_drives() {
     mounted+=("$work/mnt/$name")
     ! grep -qF " $work/mnt/$name " /proc/1/mountinfo 2>/dev/null || fail "the machine sees the test's drive $work/mnt/$name"
   done
+}
+
+# text_in IMAGE.ppm TEXT...: each TEXT (or one of its alternatives, split
+# by '|') is in the image's black pels exactly as FreeType draws it from the
+# system font at 12 pels per em (96 dpi), one bit per pel: a drawing made
+# apart from the program's own. Prints where each was found.
+TEXTFIND=${TEXTFIND:-}
+text_in() {
+  [ -n "$TEXTFIND" ] || fail "TEXTFIND: path of textfind"
+  local font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  [ -r "$font" ] || font=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
+  "$TEXTFIND" "$1" "$font" 12 "${@:2}"
 }
 
 # report_window: the id of the drive status report once it shows (up to 5 s).
@@ -139,6 +215,15 @@ first_run() {
   press "$(wait_window "")" Return
   press "$(wait_window Lodestat)" alt+s x
   wait_exit && [ "$exit_code" -eq 0 ] || fail "first run"
+}
+
+# newest_sample PER: the newest sample of the stored history, in 1/PER of
+# full load (100: percent).
+newest_sample() {
+  local ini=$work/lodestat.ini data index
+  data=$(key_hex "$ini" "cpu data")
+  index=$(le32 "$(key_hex "$ini" "num cpu data")")
+  echo $(($(le32 "${data:$((index * 8)):8}") * $1 / 65536))
 }
 
 # geometry WID: prints "x y w h" of the window on the screen (top-left origin).
@@ -204,11 +289,14 @@ above_in_stacking() {
 # own_server ARGS...: an Xvfb of the test's own with these arguments, which
 # becomes $DISPLAY until the test ends or the next own_server. It picks a
 # free display number itself (-displayfd), so tests run side by side, each
-# on a screen and pointer of its own.
+# on a screen and pointer of its own. The server and its window manager end
+# with the test's shell even when ctest kills it outright and no trap runs;
+# the monitor on it then ends as it loses its display.
 stop_server() {
-  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null; fi
+  # A wait for one that a signal ended fails: it must not end the cleanup.
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true; fi
   wm_pid=""
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true; fi
   server_pid=""
   return 0
 }
@@ -217,7 +305,7 @@ own_server() {
   stop_server
   : >"$work/dpy"
   exec 3>"$work/dpy"
-  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
+  setpriv --pdeathsig KILL Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 2>/dev/null &
   server_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/dpy" ] && break; sleep 0.05; done
@@ -237,6 +325,38 @@ settle() {
   fail "window at $(geometry "$wid"), expected $want"
 }
 
+# store KEY WORD...: the profile's KEY holds these 32-bit words.
+store() {
+  local key=$1
+  shift
+  "$INI_TOOL" set "$work/lodestat.ini" lodestat "$key" "$(hex32 "$@")" >/dev/null
+}
+
+# store_history SAMPLE: a whole stored history whose sample at position k
+# is the awk expression SAMPLE of k (65536 is full load), the newest at
+# position 0.
+store_history() {
+  store "num cpu data" 0
+  "$INI_TOOL" set "$work/lodestat.ini" lodestat "cpu data" "$(awk "BEGIN {
+    for (k = 0; k < 1280; k++) {
+      v = int($1)
+      printf \"%02x%02x%02x%02x\", v % 256, int(v / 256) % 256, int(v / 65536) % 256, int(v / 16777216) % 256
+    }
+  }")" >/dev/null
+}
+
+# start_with_disk_pane SIZE OPTION...: after a first run, a start with the
+# disk pane SIZE/65536 of the client and these "disk display options"; the
+# frame's window is then in $frame.
+start_with_disk_pane() {
+  first_run
+  store "size percent" "$1"
+  shift
+  store "disk display options" "$@"
+  start
+  frame=$(wait_window Lodestat)
+}
+
 # start_frame_at X Y W H: after a first run, a start whose profile puts the
 # frame W x H at X Y on the screen (top-left origin); its window is then in
 # $frame, settled there.
@@ -251,6 +371,33 @@ start_frame_at() {
   start
   frame=$(wait_window Lodestat)
   settle "$frame" "$x" "$y" "$w" "$h"
+}
+
+# open_processor_settings: moves the frame ($frame) to 760 100, out of the
+# dialog's way, and opens Settings > CPU Settings. The dialog's window is
+# then in $dlg, its top-left corner in $dx $dy, and at[NAME] holds the
+# centres of its controls from that corner, with the system font.
+declare -A at=()
+open_processor_settings() {
+  at=([recal_startup]="28 45" [recal_now]="28 64" [reset_startup]="28 82" [reset_now]="28 100"
+    [restore]="28 120" [load_source]="28 143" [ok]="68 196" [cancel]="128 196" [save]="212 196")
+  xdotool windowmove "$frame" 760 100
+  for _ in $(seq 20); do
+    [ "$(geometry "$frame" | cut -d' ' -f1,2)" = "760 100" ] && break
+    sleep 0.1
+  done
+  press "$frame" alt+s p
+  dlg=$(wait_window "Processor Settings")
+  sleep 1
+  read -r dx dy _ _ < <(geometry "$dlg")
+}
+# click NAME: a click on the dialog's control at[NAME].
+click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
+# dark NAME: dark pels in the 15 x 16 box around the check box at[NAME].
+dark() {
+  set -- ${at[$1]}
+  import -window root -crop "15x16+$((dx + $1 - 7))+$((dy + $2 - 8))" -depth 8 txt:- 2>/dev/null |
+    awk -F'[(,)]' 'NR > 1 && $3 < 100 {n++} END {print n + 0}'
 }
 
 # expect_pulldown_on FRAME: Settings opens its pull-down just below the
@@ -283,7 +430,7 @@ own_window_manager() {
     *) fail "LODESTAT_E2E_WM=$LODESTAT_E2E_WM: only openbox is known" ;;
   esac
   command -v openbox >/dev/null || fail "LODESTAT_E2E_WM=openbox but no openbox"
-  openbox --sm-disable >/dev/null 2>&1 &
+  setpriv --pdeathsig KILL openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do window_manager && return 0; sleep 0.05; done
   fail "openbox did not take $DISPLAY"

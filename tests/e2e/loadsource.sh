@@ -13,7 +13,7 @@ first_run
 "$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
 
 xosview_pid=""
-trap '[ -z "$xosview_pid" ] || kill "$xosview_pid" 2>/dev/null; cleanup' EXIT
+trap '[ -z "$xosview_pid" ] || kill "$xosview_pid" 2>/dev/null || true; cleanup' EXIT
 
 # process_us PID: processor time of every thread of the process, in microseconds.
 process_us() { cat /proc/"$1"/task/*/schedstat | awk '{t += $1} END {print int(t / 1000)}'; }
@@ -31,12 +31,6 @@ sleep 2
 [ "$(threads "$lodestat_pid")" -le 3 ] || fail "$(threads "$lodestat_pid") threads on the system's counters"
 before=$(process_us "$lodestat_pid")
 [ -z "$xosview_pid" ] || xbefore=$(process_us "$xosview_pid")
-# busy_ticks: ticks the machine spent busy so far, and in all.
-busy_ticks() {
-  local _ user nice system idle iowait irq softirq steal
-  read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
-  echo $((user + nice + system + irq + softirq + steal)) $((user + nice + system + idle + iowait + irq + softirq + steal))
-}
 read -r busy0 all0 < <(busy_ticks)
 seen=0 xseen=0
 for _ in $(seq 40); do
@@ -65,21 +59,7 @@ else
   echo "no xosview here: the comparison with it is left out"
 fi
 
-# Control centres in the dialog, from its top-left corner, with the system font.
-declare -A at=([recal_now]="28 64" [load_source]="28 143" [ok]="68 196")
-xdotool windowmove "$frame" 760 100
-sleep 0.5
-press "$frame" alt+s p
-dlg=$(wait_window "Processor Settings")
-sleep 0.5
-read -r dx dy _ _ < <(geometry "$dlg")
-click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
-# dark NAME: dark pels in the 15 x 16 box around a check box's centre.
-dark() {
-  set -- ${at[$1]}
-  import -window root -crop "15x16+$((dx + $1 - 7))+$((dy + $2 - 8))" -depth 8 txt:- 2>/dev/null |
-    awk -F'[(,)]' 'NR > 1 && $3 < 100 {n++} END {print n + 0}'
-}
+open_processor_settings
 # wait_threads OP COUNT: up to 10 s for the thread count to compare so.
 wait_threads() {
   for _ in $(seq 100); do
@@ -112,13 +92,9 @@ cpu_pane_shot() {
 cpu_pane_shot before
 # Every processor it may use busy, so the new columns rise well into the
 # picture, whatever the number of processors.
-spinners=()
-for _ in $(seq "$n"); do
-  sh -c 'while :; do :; done' &
-  spinners+=($!)
-done
+spin "$n"
 sleep 6
-kill "${spinners[@]}"
+stop_spinners
 cpu_pane_shot after
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
 echo "$changed pels of the graph changed in 6 s"

@@ -8,7 +8,7 @@ E2E_OWN_DISPLAY=1
 . "$(dirname "$0")/lib.sh"
 
 number=$work/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; cleanup' EXIT
 for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done

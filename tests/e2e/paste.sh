@@ -10,13 +10,17 @@ XOFFER=${XOFFER:?path of xoffer}
 own_server -screen 0 1280x1024x24
 ini=$work/lodestat.ini
 offer_pid=""
-trap '[ -n "$offer_pid" ] && kill "$offer_pid" 2>/dev/null; stop_server; cleanup' EXIT
-# offer TEXT: the clipboard and the primary selection hold TEXT.
-offer() {
+stop_offer() {
   if [ -n "$offer_pid" ]; then
     kill "$offer_pid" 2>/dev/null || true
     wait "$offer_pid" 2>/dev/null || true
   fi
+  offer_pid=""
+}
+trap 'stop_offer; cleanup' EXIT
+# offer TEXT: the clipboard and the primary selection hold TEXT.
+offer() {
+  stop_offer
   "$XOFFER" "$1" >"$work/offer" &
   offer_pid=$!
   for _ in $(seq 50); do grep -q ready "$work/offer" && return; sleep 0.1; done

@@ -4,14 +4,6 @@
 # goes on scrolling and clicks on the monitor do nothing; a click on Ok closes it.
 . "$(dirname "$0")/lib.sh"
 
-spinners=()
-stop_spinners() {
-  for p in "${spinners[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${spinners[@]}"; do wait "$p" 2>/dev/null || true; done
-  spinners=()
-}
-trap 'stop_spinners; cleanup' EXIT
-
 start
 press "$(wait_window "")" Return
 wait_window Lodestat >/dev/null
@@ -53,10 +45,7 @@ done
 [ "$(ink 10 50 125 14)" -eq 0 ] || fail "ink between the greeting and the product name"
 
 # Busy processors, so that the graph's new columns differ.
-for _ in $(seq $(($(nproc) / 2 + 1))); do
-  sh -c 'while :; do :; done' &
-  spinners+=($!)
-done
+spin $(($(nproc) / 2 + 1))
 region="${fw}x$((fh / 4))+${fx}+$((fy + fh / 6))"
 import -window root -crop "$region" "$work/a.png"
 moved=""

@@ -10,8 +10,6 @@
 [ "$(id -u)" -eq 0 ] || { echo "needs root to make a user: not run"; exit 77; }
 command -v useradd >/dev/null && command -v setpriv >/dev/null || { echo "no useradd or setpriv: not run"; exit 77; }
 [ -n "${TEXTFIND:-}" ] || { echo "no textfind: not run"; exit 77; }
-font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-[ -r "$font" ] || font=$(fc-match -f '%{file}' 'DejaVu Sans:style=Book')
 
 # A server of the test's own that lets the other user in.
 own_server -ac -screen 0 1280x1024x24
@@ -48,9 +46,7 @@ box_says() {
     sleep 0.3
     read -r bx by bw bh < <(geometry "$box")
     import -window root -crop "${bw}x${bh}+$bx+$by" +repage -depth 8 "$shot"
-    "$TEXTFIND" "$shot" "$font" 12 "The settings could not be stored." >/dev/null &&
-      "$TEXTFIND" "$shot" "$font" 12 "Permission" >/dev/null &&
-      "$TEXTFIND" "$shot" "$font" 12 "denied" >/dev/null && { said=0; break; }
+    text_in "$shot" "The settings could not be stored." Permission denied >/dev/null 2>&1 && { said=0; break; }
   done
   convert "$shot" "${E2E_SHOTS:-$work}/readonly-box.png" 2>/dev/null || true
   return $said

@@ -7,7 +7,7 @@ LODESTAT_E2E_WM=""
 . "$(dirname "$0")/lib.sh"
 XCOVER=${XCOVER:?path of xcover}
 cover_pid=""
-trap '[ -n "$cover_pid" ] && kill "$cover_pid" 2>/dev/null; cleanup' EXIT
+trap '[ -z "$cover_pid" ] || kill "$cover_pid" 2>/dev/null || true; cleanup' EXIT
 
 start_frame_at 100 312 320 512
 

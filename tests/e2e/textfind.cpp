@@ -1,9 +1,11 @@
-// textfind IMAGE.ppm FONT PELS TEXT: finds TEXT in a screenshot as FreeType
-// draws it from FONT at PELS pels per em, one bit per pel, each advance
-// rounded to whole pels. Exit 0 and the place when some spot of the image
-// holds exactly that ink in black with no other black pel in the text's
-// box; exit 1 when none does. A test that checks what the user reads
-// compares the screen with this independent drawing of the same text.
+// textfind IMAGE.ppm FONT PELS TEXT...: finds each TEXT in a screenshot as
+// FreeType draws it from FONT at PELS pels per em, one bit per pel, each
+// advance rounded to whole pels. A TEXT may offer alternatives separated by
+// '|'; any one found is enough. Prints the place of each TEXT found, a line
+// each. Exit 0 when some spot of the image holds exactly the ink of every
+// TEXT in black, with no other black pel in the text's box; exit 1 when one
+// is not there. A test that checks what the user reads compares the screen
+// with this drawing of the same text, made apart from the program's own.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -57,10 +59,7 @@ std::vector<char32_t> Characters(const std::string& s) {
   return out;
 }
 
-bool Render(const char* font, int pels, const std::string& text, Ink* ink) {
-  FT_Library lib;
-  FT_Face face;
-  if (FT_Init_FreeType(&lib) || FT_New_Face(lib, font, 0, &face) || FT_Set_Pixel_Sizes(face, 0, pels)) return false;
+bool Render(FT_Face face, const std::string& text, Ink* ink) {
   const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
   const int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
   struct Dot {
@@ -94,19 +93,48 @@ bool MatchesAt(const Image& im, const Ink& ink, int x0, int y0) {
   return true;
 }
 
+std::vector<std::string> Alternatives(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0, bar;
+  while ((bar = text.find('|', start)) != std::string::npos)
+    out.push_back(text.substr(start, bar - start)), start = bar + 1;
+  out.push_back(text.substr(start));
+  return out;
+}
+
+bool Find(const Image& im, const Ink& ink, int* x0, int* y0) {
+  for (int y = 0; y + ink.height <= im.height; ++y)
+    for (int x = 0; x + ink.width <= im.width; ++x)
+      if (MatchesAt(im, ink, x, y)) return *x0 = x, *y0 = y, true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: textfind IMAGE.ppm FONT PELS TEXT\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: textfind IMAGE.ppm FONT PELS TEXT...\n");
     return 2;
   }
   Image im;
-  Ink ink;
   if (!ReadPpm(argv[1], &im)) return std::fprintf(stderr, "textfind: cannot read %s\n", argv[1]), 2;
-  if (!Render(argv[2], std::atoi(argv[3]), argv[4], &ink)) return std::fprintf(stderr, "textfind: cannot draw\n"), 2;
-  for (int y = 0; y + ink.height <= im.height; ++y)
-    for (int x = 0; x + ink.width <= im.width; ++x)
-      if (MatchesAt(im, ink, x, y)) return std::printf("%d %d\n", x, y), 0;
-  return 1;
+  FT_Library lib;
+  FT_Face face;
+  if (FT_Init_FreeType(&lib) || FT_New_Face(lib, argv[2], 0, &face) || FT_Set_Pixel_Sizes(face, 0, std::atoi(argv[3])))
+    return std::fprintf(stderr, "textfind: cannot load %s at %s pels\n", argv[2], argv[3]), 2;
+  int result = 0;
+  for (int i = 4; i < argc; ++i) {
+    bool found = false;
+    for (const std::string& text : Alternatives(argv[i])) {
+      Ink ink;
+      if (!Render(face, text, &ink)) return std::fprintf(stderr, "textfind: cannot draw\n"), 2;
+      int x, y;
+      if ((found = Find(im, ink, &x, &y))) {
+        std::printf("%d %d\n", x, y);
+        break;
+      }
+    }
+    if (!found) std::fprintf(stderr, "textfind: \"%s\" is not there\n", argv[i]), result = 1;
+  }
+  return result;
 }

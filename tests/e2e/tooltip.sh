@@ -3,11 +3,10 @@
 # and when it was taken ("before the last start" for one from the profile);
 # resting on a bar shows the drive's letter, mount point, type and space as
 # df -h counts them. Each text is read back from the tooltip's pels against
-# the same text drawn here with the platform's font. A move, a key or a
+# the same text drawn here from the system font, apart from the program. A move, a key or a
 # click hides it; it never takes the focus, never opens over the help
 # window, and stays whole on the screen. Needs root for the loop mount.
 . "$(dirname "$0")/lib.sh"
-TIPMATCH=${TIPMATCH:?path of tipmatch}
 
 mount_loop_drives t
 dd if=/dev/zero of="$work/mnt/t/fill" bs=1M count=20 status=none
@@ -18,11 +17,10 @@ ini=$work/lodestat.ini
 first_run
 # Every stored sample 37 % (24248 of 65536); a sample and a poll every second;
 # vertical bars; the divider half way.
-"$INI_TOOL" set "$ini" lodestat "cpu data" "$(printf "$(hex32 24248)%.0s" $(seq 1280))" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "num cpu data" "$(hex32 0)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "cpu display options" "$(hex32 1 0 1 0 0 1 1 0 0)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "disk display options" "$(hex32 1 43008 61952 0 0 1 0 0 0 0 0 0 0 0)" >/dev/null
-"$INI_TOOL" set "$ini" lodestat "size percent" "$(hex32 32768)" >/dev/null
+store_history 24248
+store "cpu display options" 1 0 1 0 0 1 1 0 0
+store "disk display options" 1 43008 61952 0 0 1 0 0 0 0 0 0 0 0
+store "size percent" 32768
 
 start
 frame=$(wait_window Lodestat)
@@ -42,9 +40,16 @@ rest() {
 # tip LINE...: the tooltip's place in $tip and 0, 1 when a line is not in it,
 # 2 when none shows.
 tip() {
-  local rc=0
-  tip=$("$TIPMATCH" "$@") || rc=$?
-  return $rc
+  local id x y w h
+  tip=""
+  for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && tip=$(geometry "$id")
+  done
+  [ -n "$tip" ] || return 2
+  [ $# -gt 0 ] || return 0
+  read -r x y w h <<<"$tip"
+  import -window root -crop "${w}x$h+$x+$y" +repage -depth 8 "$work/tip.ppm"
+  text_in "$work/tip.ppm" "$@" >/dev/null
 }
 # shows LINE...: tip, tried for up to 3 s while the machine is busy.
 shows() {

@@ -607,6 +607,43 @@ TEST_F(HelpWindowTest, AWindowSizedBeyondTheScreenIsBoundedByIt) {
 // At the desktop's resolution the window is the 96-dpi one magnified: the
 // page's margin, the pad of a line and of a tool button, the rule under the
 // title and the scroll arrow (16 pels at 96 dpi) measured on screen.
+// A new resolution while the window shows a long page: the frame keeps its
+// size, the screen shows the page as a window laid out afresh at that size
+// shows it, and the reader stays at the same share of the page.
+TEST_F(HelpWindowTest, NewResolutionLaysThePageOutAgain) {
+  Display(300);
+  HWND f = help::testing::FrameOf(instance);
+  SWP was;
+  WinQueryWindowPos(f, &was);
+  help::testing::Current before = CurrentOf(instance);
+  ASSERT_GT(before.maxScroll, 0);
+  for (int i = 0; i < 4; ++i) Key(driver::KeyPageDown);
+  Drain();
+  LONG scroll = CurrentOf(instance).scroll;
+  ASSERT_GT(scroll, 0);
+  RECTL page = help::testing::PageArea(instance);
+  LONG share = scroll * 1000 / (before.maxScroll + page.yTop - page.yBottom);
+
+  driver::headless::ChangeDpi(192);
+  Drain();
+  SWP now;
+  WinQueryWindowPos(f, &now);
+  EXPECT_EQ(now.cx, was.cx);
+  EXPECT_EQ(now.cy, was.cy);
+  help::testing::Current after = CurrentOf(instance);
+  page = help::testing::PageArea(instance);
+  LONG newShare = after.scroll * 1000 / (after.maxScroll + page.yTop - page.yBottom);
+  EXPECT_NEAR(newShare, share, 30) << "scrolled to " << after.scroll << " of " << after.maxScroll;
+  std::vector<uint32_t> shown = driver::headless::Framebuffer(f);
+  // Laid out afresh: a size and back, at the same place.
+  SizeHelp(now.cx + 40, now.cy);
+  SizeHelp(now.cx, now.cy);
+  help::testing::Current fresh = CurrentOf(instance);
+  EXPECT_EQ(fresh.maxScroll, after.maxScroll);
+  ASSERT_EQ(fresh.scroll, after.scroll);
+  EXPECT_TRUE(driver::headless::Framebuffer(f) == shown) << "the screen is not the page laid out afresh";
+}
+
 class ScaledHelpWindowTest : public HelpWindowTest, public ::testing::WithParamInterface<uint32_t> {
  protected:
   void SetUp() override {

@@ -236,7 +236,9 @@ TEST_P(ScaledFocus, PushButtonDotsAreThe96DpiOnesMagnified) {
   for (LONG x = first; x <= last; ++x) {
     bool is = black(x, bottom);
     for (LONG up = 1; up < s; ++up) EXPECT_EQ(black(x, bottom + up), is) << "the ring's rows differ at " << x;
-    if (x >= first + s && x <= last - s) EXPECT_FALSE(black(x, bottom + s)) << "ink just above the ring at " << x;
+    if (x >= first + s && x <= last - s) {
+      EXPECT_FALSE(black(x, bottom + s)) << "ink just above the ring at " << x;
+    }
     if (is == was) {
       ++length;
       continue;

@@ -127,11 +127,14 @@ TEST_F(Rescale, OpenPullDownTakesItsNewSizeUnderItsItem) {
   HWND client = 0;
   HWND frame = MakeFrame(FCF_TITLEBAR | FCF_MENU | FCF_SIZEBORDER, &client, 100, 100, 500, 400);
   HWND bar = WinWindowFromID(frame, FID_MENU);
-  RECTL item;
-  ASSERT_TRUE(win::testing::ItemRect(bar, 1, &item));
-  Click(bar, (item.xLeft + item.xRight) / 2, (item.yBottom + item.yTop) / 2);
-  Drain();
-  HWND pull = win::testing::OpenPullDown();
+  auto open = [&] {
+    RECTL item{};
+    EXPECT_TRUE(win::testing::ItemRect(bar, 1, &item));
+    Click(bar, (item.xLeft + item.xRight) / 2, (item.yBottom + item.yTop) / 2);
+    Drain();
+    return win::testing::OpenPullDown();
+  };
+  HWND pull = open();
   ASSERT_NE(pull, NULLHANDLE);
   SWP small = PosOf(pull);
 
@@ -142,10 +145,7 @@ TEST_F(Rescale, OpenPullDownTakesItsNewSizeUnderItsItem) {
   // As the same pull-down opened afresh at this scale.
   Key(driver::KeyEscape);
   Drain();
-  ASSERT_TRUE(win::testing::ItemRect(bar, 1, &item));
-  Click(bar, (item.xLeft + item.xRight) / 2, (item.yBottom + item.yTop) / 2);
-  Drain();
-  HWND again = win::testing::OpenPullDown();
+  HWND again = open();
   ASSERT_NE(again, NULLHANDLE);
   SWP want = PosOf(again);
   EXPECT_EQ(got.x, want.x);
