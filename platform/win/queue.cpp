@@ -2,6 +2,8 @@
 // one queue that any thread may add to. WinGetMsg hands out, in order,
 // posted and input messages, due timers and paints, and otherwise sleeps
 // in the driver until input, a post, a signal or the next timer.
+#include <malloc.h>
+
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -69,6 +71,17 @@ void TakeCloseRequests() {
   }
 }
 
+// The start reads the profile once per key and builds much of what it shows
+// in memory it frees again; the first time the program waits, the pages of
+// that memory go back to the system, which would otherwise keep them counted
+// against the program as long as it runs.
+void ReturnMemoryFreedByTheStart() {
+  static bool returned = false;
+  if (returned) return;
+  returned = true;
+  malloc_trim(0);
+}
+
 bool NextMessage(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool wait) {
   for (;;) {
     TakeCloseRequests();
@@ -93,6 +106,7 @@ bool NextMessage(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, b
     }
     PresentExposed();
     if (!wait) return false;
+    ReturnMemoryFreedByTheStart();
     if (D().wait_event(&e, MsUntilNextTimer())) HandleDriverEvent(e);
   }
 }
