@@ -43,6 +43,7 @@ tip() {
   local id x y w h
   tip=""
   for id in $(xdotool search --onlyvisible --classname '^lodestat$' 2>/dev/null); do
+    [ "$id" != "$frame" ] || continue
     xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && tip=$(geometry "$id")
   done
   [ -n "$tip" ] || return 2
@@ -52,21 +53,24 @@ tip() {
   text_in "$work/tip.ppm" "$@" >/dev/null
 }
 # shows LINE...: tip, tried for up to 3 s while the machine is busy.
+# now_us: the time in microseconds.
+now_us() { echo "${EPOCHREALTIME/./}"; }
 shows() {
-  local rc=0
-  for _ in $(seq 30); do
-    rc=0; tip "$@" 2>/dev/null && return 0 || rc=$?
+  local until=$(($(now_us) + 3000000))
+  while [ "$(now_us)" -lt "$until" ]; do
+    tip "$@" 2>/dev/null && return 0
     sleep 0.1
   done
   tip "$@"
 }
 # hidden: no tooltip within the 0.45 s after an action, before a new rest ends.
 hidden() {
-  for _ in $(seq 9); do
+  local until=$(($(now_us) + 450000))
+  while :; do
     tip x 2>/dev/null || [ $? -ne 2 ] || return 0
+    [ "$(now_us)" -lt "$until" ] || return 1
     sleep 0.05
   done
-  return 1
 }
 percents=$(seq -f '%g %%' 0 100 | paste -sd'|')
 recent() { for back in 0 1 2 3 4 5; do date -d "-$back sec" +%H:%M:%S; done | paste -sd'|'; }
