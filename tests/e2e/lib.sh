@@ -182,10 +182,12 @@ find_window() {
   return 0
 }
 
-# wait_window NAME: prints the id of the visible window titled NAME.
+# wait_window NAME: prints the id of the visible window titled NAME. It waits
+# up to about 40 s: a first start beside a full build under a window manager
+# has been seen to take 20 s to show its notice.
 wait_window() {
   local name=$1 id
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     id=$(find_window "$name")
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$lodestat_pid" 2>/dev/null || fail "lodestat ended while waiting for window '$name'"
