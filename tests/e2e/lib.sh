@@ -432,9 +432,16 @@ own_window_manager() {
     *) fail "LODESTAT_E2E_WM=$LODESTAT_E2E_WM: only openbox is known" ;;
   esac
   command -v openbox >/dev/null || fail "LODESTAT_E2E_WM=openbox but no openbox"
-  setpriv --pdeathsig KILL openbox --sm-disable >/dev/null 2>&1 &
+  # Openbox names its check window before its start is over; a window mapped
+  # in between was seen never to be managed. It runs the --startup command
+  # once started: the wait is for both.
+  rm -f "$work/wm-started"
+  setpriv --pdeathsig KILL openbox --sm-disable --startup "touch $work/wm-started" >/dev/null 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do window_manager && return 0; sleep 0.05; done
+  for _ in $(seq 200); do
+    [ -e "$work/wm-started" ] && window_manager && return 0
+    sleep 0.05
+  done
   fail "openbox did not take $DISPLAY"
 }
 
