@@ -83,13 +83,22 @@ void StoreStatistics(void) {
 
 // A maximised frame covers whatever screen it was maximised on, and a
 // window manager may have moved it since: the next start gets the place it
-// would be restored to.
-static void StoreRestoredPlacement(void) {
+// would be restored to. One also minimised is hidden first, so that taking
+// it back to that place does not show it again; its record still says
+// whether it was shown.
+void StoreRestoredPlacement(void) {
   SWP frame;
   WinQueryWindowPos(frameWindow, &frame);
-  if (frame.fl & SWP_MAXIMIZE) WinSetWindowPos(frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+  if (frame.fl & SWP_MAXIMIZE) {
+    if (frame.fl & SWP_MINIMIZE) {
+      WinShowWindow(frameWindow, FALSE);
+      WinSetWindowPos(frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);  // to maximised
+    }
+    WinSetWindowPos(frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+  }
   WinQueryWindowPos(clientWindow, &windowPosition);
   WinQueryWindowPos(frameWindow, &framePosition);
+  framePosition.fl = (framePosition.fl & ~(SWP_SHOW | SWP_HIDE)) | (frame.fl & (SWP_SHOW | SWP_HIDE));
 }
 
 void ShutDown(void) {

@@ -10,5 +10,8 @@ void CreateMainWindows(void);  // frame, client (whose creation runs the first t
 // Frame and client on the screen of now, whatever the profile held.
 void FitPlacementsToScreen(void);
 void PlaceAndShowWindows(void);
+// Reads both placements for the exit, those of the restored frame when it
+// is maximised.
+void StoreRestoredPlacement(void);
 void StoreStatistics(void);  // the nine writes of every normal exit
 void ShutDown(void);         // ends the process with exit code 0

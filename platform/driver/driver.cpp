@@ -27,6 +27,7 @@ void WriteSelectionDefault(Selection, const char*) {}
 void SetWindowRectDefault(uint32_t, int32_t, int32_t, int32_t, int32_t) {}
 void ShowWindowDefault(uint32_t, bool) {}
 void SetOwnerDefault(uint32_t, uint32_t) {}
+void SetMaximizedDefault(uint32_t, bool) {}
 void SetTitleDefault(uint32_t, const char*) {}
 void SetIconDefault(uint32_t, const uint32_t*, int32_t, int32_t) {}
 void PresentDefault(uint32_t, Pels, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
@@ -97,6 +98,7 @@ Driver DriverWithDefaults(Driver d) {
   Fill(d.now_ms, NowDefault);
   Fill(d.minimize_window, WindowDefault);
   Fill(d.restore_window, WindowDefault);
+  Fill(d.set_maximized, SetMaximizedDefault);
   Fill(d.set_owner, SetOwnerDefault);
   Fill(d.set_popup, WindowDefault);
   Fill(d.set_overlay, WindowDefault);

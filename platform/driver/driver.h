@@ -49,6 +49,8 @@ enum class EventType : uint8_t {
   FocusLost,
   Moved,        // the desktop moved the window: x, y are its new screen position
   Resized,      // w, h: the desktop resized it
+  Maximized,    // the desktop maximised the window; x, y, w, h: the place it is restored to
+  Unmaximized,  // the desktop took the maximised state away; its place comes as Moved and Resized
   Quit,         // the session ends (logout, signal)
   Wake,         // wake() was called
   DisplayLost,  // the connection to the display broke: told once, every later call does nothing
@@ -150,6 +152,12 @@ struct Driver {
   // Iconifies the window on the desktop; restore_window brings it back.
   void (*minimize_window)(uint32_t id);
   void (*restore_window)(uint32_t id);
+  // Tells the desktop the window is now maximised, or no longer. A desktop
+  // that keeps such a state then treats the window so (it does not move it
+  // as an ordinary window, and restores it itself); others ignore it. What
+  // the desktop does with it comes back as Moved and Resized, never as
+  // Maximized or Unmaximized.
+  void (*set_maximized)(uint32_t id, bool on);
   // Makes the window the owner's (ownerId 0: nobody's): the desktop keeps it
   // above the owner's window and treats it as the owner's dialog.
   void (*set_owner)(uint32_t id, uint32_t ownerId);

@@ -62,9 +62,7 @@ Rasterizer* RasterizerOf(Font& f) {
   return f.rasterizer.get();
 }
 
-int32_t AtSize(int32_t pelsAtBase, int32_t pels) {
-  return (pelsAtBase * pels + kFontPixelSize / 2) / kFontPixelSize;
-}
+int32_t AtSize(int32_t pelsAtBase, int32_t pels) { return (pelsAtBase * pels + kFontPixelSize / 2) / kFontPixelSize; }
 
 void UseFallback(int32_t pels, FontData* data) {
   const FontInfo& b = kFallback;

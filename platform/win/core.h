@@ -115,6 +115,10 @@ void EnsureNative(Window* top);
 HWND NativeOwnerOf(const Window* top);
 void SetNativeIcon(Window* top, const uint32_t* argb, int32_t w, int32_t h);
 void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy);
+// The desktop maximised a top-level window (x, y, cx, cy: the place it is
+// restored to, y up) or took that state away; the desktop places it.
+void AdoptDesktopMaximize(Window* top, LONG x, LONG y, LONG cx, LONG cy);
+void AdoptDesktopRestore(Window* top);
 Window* WindowAt(Window* w, LONG x, LONG y, bool deepest);  // the child under (x, y), or w
 RECTL Intersect(RECTL a, RECTL b);
 RECTL Union(RECTL a, RECTL b);

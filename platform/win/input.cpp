@@ -268,6 +268,12 @@ void HandleDriverEvent(const driver::Event& e) {
     case T::Resized:
       if (IsTopLevel(top) && e.w > 0 && e.h > 0) Resized(top, e);
       break;
+    case T::Maximized:
+      if (IsTopLevel(top)) AdoptDesktopMaximize(top, e.x, ScreenHeight() - e.y - e.h, e.w, e.h);
+      break;
+    case T::Unmaximized:
+      if (IsTopLevel(top)) AdoptDesktopRestore(top);
+      break;
     case T::Text:
     case T::Wake:
     case T::None:

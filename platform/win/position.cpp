@@ -21,6 +21,8 @@ ULONG ApplyMinMax(Window* w, LONG* x, LONG* y, LONG* cx, LONG* cy, ULONG fl) {
     w->restoreX = w->x, w->restoreY = w->y, w->restoreCx = w->cx, w->restoreCy = w->cy;
     w->maximized = true;
     w->style |= WS_MAXIMIZED;
+    // Told before the window is placed, so the desktop keeps its old place as the one to restore.
+    if (w->native) D().set_maximized(w->hwnd, true);
     *x = 0, *y = 0, *cx = ScreenWidth(), *cy = ScreenHeight();
     fl |= SWP_MOVE | SWP_SIZE;
   } else if (fl & SWP_RESTORE) {
@@ -31,6 +33,7 @@ ULONG ApplyMinMax(Window* w, LONG* x, LONG* y, LONG* cx, LONG* cy, ULONG fl) {
     } else if (w->maximized) {
       w->maximized = false;
       w->style &= ~WS_MAXIMIZED;
+      if (w->native) D().set_maximized(w->hwnd, false);
       *x = w->restoreX, *y = w->restoreY, *cx = w->restoreCx, *cy = w->restoreCy;
       fl |= SWP_MOVE | SWP_SIZE;
     }
@@ -181,6 +184,23 @@ void AdoptNativeRect(Window* top, LONG x, LONG y, LONG cx, LONG cy) {
     Send(top, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(cx, cy));
   }
   if (moved && (top = Find(hwnd))) Send(top, WM_MOVE, MPVOID, MPVOID);
+}
+
+// The frame's controls draw the state (the maximise button becomes Restore),
+// so they are painted again; the size the desktop gives comes as its own event.
+void AdoptDesktopMaximize(Window* top, LONG x, LONG y, LONG cx, LONG cy) {
+  if (top->maximized) return;
+  top->restoreX = x, top->restoreY = y, top->restoreCx = cx, top->restoreCy = cy;
+  top->maximized = true;
+  top->style |= WS_MAXIMIZED;
+  InvalidateWindow(top, nullptr, true);
+}
+
+void AdoptDesktopRestore(Window* top) {
+  if (!top->maximized) return;
+  top->maximized = false;
+  top->style &= ~WS_MAXIMIZED;
+  InvalidateWindow(top, nullptr, true);
 }
 
 }  // namespace win

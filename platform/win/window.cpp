@@ -171,6 +171,8 @@ void EnsureNative(Window* w) {
   else if (!IsFrame(w))
     D().set_overlay(w->hwnd);
   if (HWND owner = NativeOwnerOf(w)) D().set_owner(w->hwnd, owner);
+  // Maximised before it first showed: the desktop shows it so.
+  if (w->maximized) D().set_maximized(w->hwnd, true);
 }
 
 // The top-level window of the owner: the native window a desktop keeps this

@@ -63,4 +63,41 @@ TEST_F(PlacementTest, StoredPlacementsComeUpOnTheScreen) {
   }
 }
 
+// The exit stores the place a maximised frame is restored to, and the
+// client's place inside it, also when the frame is minimised as well; a
+// minimised frame is not shown again for it.
+TEST_F(PlacementTest, TheExitStoresThePlaceAFrameIsRestoredTo) {
+  struct {
+    const char* what;
+    ULONG states[2];  // applied in order
+    bool onScreen;    // after the placements are read
+  } cases[] = {
+      {"maximised", {SWP_MAXIMIZE, 0}, true},
+      {"maximised, then minimised", {SWP_MAXIMIZE, SWP_MINIMIZE}, false},
+      {"minimised", {SWP_MINIMIZE, 0}, false},
+  };
+  const LONG border = Sys(SV_CXSIZEBORDER);
+  for (const auto& c : cases) {
+    framePosition.x = 200, framePosition.y = 150, framePosition.cx = 320, framePosition.cy = 512;
+    CreateMainWindows();
+    PlaceAndShowWindows();
+    for (ULONG fl : c.states)
+      if (fl) WinSetWindowPos(frameWindow, NULLHANDLE, 0, 0, 0, 0, fl);
+    StoreRestoredPlacement();
+    EXPECT_EQ(framePosition.x, 200) << c.what;
+    EXPECT_EQ(framePosition.y, 150) << c.what;
+    EXPECT_EQ(framePosition.cx, 320) << c.what;
+    EXPECT_EQ(framePosition.cy, 512) << c.what;
+    EXPECT_TRUE(framePosition.fl & SWP_SHOW) << c.what;
+    // The client as the restored frame lays it out, inside its border, below its title and menu bars.
+    EXPECT_EQ(windowPosition.x, border) << c.what;
+    EXPECT_EQ(windowPosition.y, border) << c.what;
+    EXPECT_EQ(windowPosition.cx, 320 - 2 * border) << c.what;
+    EXPECT_EQ(windowPosition.cy, 512 - 2 * border - Sys(SV_CYTITLEBAR) - Sys(SV_CYMENU)) << c.what;
+    driver::headless::WindowInfo shown = driver::headless::Window(frameWindow);
+    EXPECT_EQ(shown.visible && !shown.minimized, c.onScreen) << c.what;
+    WinDestroyWindow(frameWindow);
+  }
+}
+
 }  // namespace

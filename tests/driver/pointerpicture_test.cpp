@@ -11,8 +11,8 @@ using driver::x11::DrawPointer;
 using driver::x11::PointerPicture;
 using driver::x11::PointerSide;
 
-constexpr Cursor kAll[] = {Cursor::Arrow, Cursor::SizeNS, Cursor::SizeWE, Cursor::SizeNWSE,
-                           Cursor::SizeNESW, Cursor::Move,  Cursor::Text,   Cursor::Wait};
+constexpr Cursor kAll[] = {Cursor::Arrow,    Cursor::SizeNS, Cursor::SizeWE, Cursor::SizeNWSE,
+                           Cursor::SizeNESW, Cursor::Move,   Cursor::Text,   Cursor::Wait};
 
 uint32_t At(const PointerPicture& p, int32_t x, int32_t y) { return p.argb[size_t(y) * size_t(p.side) + size_t(x)]; }
 
@@ -21,12 +21,11 @@ TEST(PointerSide, FollowsTheCursorSizeElseTheResolution) {
     uint32_t cursorSize, dpi;
     int32_t side;
   } cases[] = {
-      {0, 96, 16},  {0, 144, 24}, {0, 192, 32},      {0, 0, 16},      // the resolution's scale
-      {24, 96, 16}, {48, 96, 32}, {32, 192, 21},     {72, 96, 48},    // a theme size wins
+      {0, 96, 16},  {0, 144, 24}, {0, 192, 32},      {0, 0, 16},       // the resolution's scale
+      {24, 96, 16}, {48, 96, 32}, {32, 192, 21},     {72, 96, 48},     // a theme size wins
       {1, 96, 8},   {0, 20, 8},   {100000, 96, 256}, {0, 100000, 256}  // within sense
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(PointerSide(c.cursorSize, c.dpi), c.side) << c.cursorSize << " " << c.dpi;
+  for (const auto& c : cases) EXPECT_EQ(PointerSide(c.cursorSize, c.dpi), c.side) << c.cursorSize << " " << c.dpi;
 }
 
 TEST(PointerPicture, EveryPointerHasInkAndItsHotSpotOnIt) {

@@ -336,6 +336,172 @@ TEST_F(X11Driver, CloseRequestArrivesFromTheDesktop) {
   EXPECT_TRUE(closed);
 }
 
+// The test's own connection plays a window manager that keeps the
+// maximised state: the root names it and lists the state, and it hears the
+// requests sent to the root. Undone at the end, so later tests see none.
+class FakeManager {
+ public:
+  explicit FakeManager(Display* peer) : peer_(peer), root_(DefaultRootWindow(peer)) {
+    state = XInternAtom(peer, "_NET_WM_STATE", False);
+    vert = XInternAtom(peer, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    horz = XInternAtom(peer, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    check_ = XCreateSimpleWindow(peer, root_, 0, 0, 1, 1, 0, 0, 0);
+    Announce(true);
+    XSelectInput(peer, root_, SubstructureNotifyMask);
+    XSync(peer, False);
+  }
+  ~FakeManager() {
+    Announce(false);
+    XSelectInput(peer_, root_, NoEventMask);
+    XDestroyWindow(peer_, check_);
+    XSync(peer_, False);
+  }
+  void Announce(bool on) {
+    Atom checkAtom = XInternAtom(peer_, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom supported = XInternAtom(peer_, "_NET_SUPPORTED", False);
+    if (!on) {
+      XDeleteProperty(peer_, root_, checkAtom);
+      XDeleteProperty(peer_, root_, supported);
+      XSync(peer_, False);
+      return;
+    }
+    long self = long(check_);
+    long atoms[3] = {long(state), long(vert), long(horz)};
+    XChangeProperty(peer_, check_, checkAtom, XA_WINDOW, 32, PropModeReplace, (unsigned char*)&self, 1);
+    XChangeProperty(peer_, root_, checkAtom, XA_WINDOW, 32, PropModeReplace, (unsigned char*)&self, 1);
+    XChangeProperty(peer_, root_, supported, XA_ATOM, 32, PropModeReplace, (unsigned char*)atoms, 3);
+    XSync(peer_, False);
+  }
+  // The window's _NET_WM_STATE, as the manager writes it.
+  void SetState(::Window w, std::vector<long> atoms) {
+    XChangeProperty(peer_, w, state, XA_ATOM, 32, PropModeReplace, (unsigned char*)atoms.data(), int(atoms.size()));
+    XSync(peer_, False);
+  }
+  // The next _NET_WM_STATE request sent to the root within ms; type 0 when none came.
+  XClientMessageEvent Request(int ms) {
+    XEvent e{};
+    for (int waited = 0; waited < ms; waited += 10) {
+      // The message names our window, not the root it went to.
+      while (XCheckTypedEvent(peer_, ClientMessage, &e))
+        if (e.xclient.message_type == state) return e.xclient;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return XClientMessageEvent{};
+  }
+  Atom state = 0, vert = 0, horz = 0;
+
+ private:
+  Display* peer_;
+  ::Window root_, check_ = 0;
+};
+
+bool ManagerRuns(Display* peer) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(peer, DefaultRootWindow(peer), XInternAtom(peer, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                     XA_WINDOW, &type, &format, &count, &after, &data);
+  if (data) XFree(data);
+  return count > 0;
+}
+
+std::vector<Event> OfType(const std::vector<Event>& events, EventType a, EventType b) {
+  std::vector<Event> got;
+  for (const Event& e : events)
+    if (e.type == a || e.type == b) got.push_back(e);
+  return got;
+}
+
+TEST_F(X11Driver, OurMaximisedStateGoesToAManagerThatKeepsOne) {
+  if (ManagerRuns(peer)) GTEST_SKIP() << "a window manager runs: the end-to-end tests cover it";
+  ::Window w = Shown(20, 100, 120, "told");
+  ASSERT_NE(w, 0u);
+  {
+    FakeManager manager(peer);
+    d.set_maximized(20, true);
+    Pump(50);  // the driver sends what it asked when it next waits
+    XClientMessageEvent asked = manager.Request(1000);
+    ASSERT_EQ(asked.message_type, manager.state);
+    EXPECT_EQ(asked.window, w);
+    EXPECT_EQ(asked.data.l[0], 1);  // add
+    EXPECT_EQ(Atom(asked.data.l[1]), manager.vert);
+    EXPECT_EQ(Atom(asked.data.l[2]), manager.horz);
+    // Our own state coming back is no news.
+    manager.SetState(w, {long(manager.vert), long(manager.horz)});
+    EXPECT_TRUE(OfType(Pump(150), EventType::Maximized, EventType::Unmaximized).empty());
+    d.set_maximized(20, false);
+    Pump(50);
+    asked = manager.Request(1000);
+    EXPECT_EQ(asked.data.l[0], 0);  // remove
+    manager.SetState(w, {});
+    EXPECT_TRUE(OfType(Pump(150), EventType::Maximized, EventType::Unmaximized).empty());
+    // A window maximised before it maps carries the state for the manager to read.
+    d.create_window(22, 300, 200, kW, kH, "carried");
+    d.set_maximized(22, true);
+    d.show_window(22, true);
+    Pump(50);
+    EXPECT_EQ(manager.Request(100).type, 0);
+    std::vector<unsigned char> carried = Property(Titled("carried"), "_NET_WM_STATE");
+    ASSERT_EQ(carried.size(), 2 * sizeof(long));
+    EXPECT_EQ(Atom(reinterpret_cast<const long*>(carried.data())[0]), manager.vert);
+    EXPECT_EQ(Atom(reinterpret_cast<const long*>(carried.data())[1]), manager.horz);
+    // Without a manager that keeps the state nobody is asked.
+    manager.Announce(false);
+    d.set_maximized(20, true);
+    Pump(50);
+    EXPECT_EQ(manager.Request(200).type, 0);
+  }
+}
+
+TEST_F(X11Driver, TheManagersMaximisedStateArrivesWithThePlaceToRestore) {
+  if (ManagerRuns(peer)) GTEST_SKIP() << "a window manager runs: the end-to-end tests cover it";
+  ::Window w = Shown(21, 100, 120, "followed");
+  ASSERT_NE(w, 0u);
+  FakeManager manager(peer);
+  int32_t screenW = 0, screenH = 0;
+  d.screen_size(&screenW, &screenH);
+  const std::vector<long> maximized = {long(manager.vert), long(manager.horz)};
+  // Each change is on the driver's connection once XSync returned: a short pump finds it.
+  auto states = [&] { return OfType(Pump(60), EventType::Maximized, EventType::Unmaximized); };
+  auto expectMaximized = [&](const std::vector<Event>& got, const char* what) {
+    ASSERT_EQ(got.size(), 1u) << what;
+    EXPECT_EQ(got[0].type, EventType::Maximized) << what;
+    EXPECT_EQ(got[0].window, 21u) << what;
+    EXPECT_EQ(got[0].x, 100) << what;
+    EXPECT_EQ(got[0].y, 120) << what;
+    EXPECT_EQ(got[0].w, kW) << what;
+    EXPECT_EQ(got[0].h, kH) << what;
+  };
+  // A manager that places the window first and then sets the state, and one that does it the other way round.
+  XMoveResizeWindow(peer, w, 0, 0, unsigned(screenW), unsigned(screenH));
+  XSync(peer, False);
+  Pump(100);
+  manager.SetState(w, maximized);
+  expectMaximized(states(), "placed first");
+  manager.SetState(w, {});
+  XMoveResizeWindow(peer, w, 100, 120, kW, kH);
+  XSync(peer, False);
+  std::vector<Event> got = states();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, EventType::Unmaximized);
+  manager.SetState(w, maximized);
+  expectMaximized(states(), "state first");
+  manager.SetState(w, {});
+  ASSERT_EQ(states().size(), 1u);
+  // Maximised one way only is not maximised.
+  manager.SetState(w, {long(manager.vert)});
+  manager.SetState(w, {long(manager.horz)});
+  EXPECT_TRUE(states().empty());
+  // A manager drops the state of a window that is withdrawn; that is no restore.
+  manager.SetState(w, maximized);
+  ASSERT_EQ(states().size(), 1u);
+  d.show_window(21, false);
+  Pump(50);
+  manager.SetState(w, {});
+  EXPECT_TRUE(states().empty());
+}
+
 // The keys the program and its dialogs, menus and help window act on, as the
 // X server sends them.
 struct KeyCase {

@@ -182,10 +182,12 @@ find_window() {
   return 0
 }
 
-# wait_window NAME: prints the id of the visible window titled NAME.
+# wait_window NAME: prints the id of the visible window titled NAME. It waits
+# up to about 40 s: a first start beside a full build under a window manager
+# has been seen to take 20 s to show its notice.
 wait_window() {
   local name=$1 id
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     id=$(find_window "$name")
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$lodestat_pid" 2>/dev/null || fail "lodestat ended while waiting for window '$name'"
@@ -430,9 +432,16 @@ own_window_manager() {
     *) fail "LODESTAT_E2E_WM=$LODESTAT_E2E_WM: only openbox is known" ;;
   esac
   command -v openbox >/dev/null || fail "LODESTAT_E2E_WM=openbox but no openbox"
-  setpriv --pdeathsig KILL openbox --sm-disable >/dev/null 2>&1 &
+  # Openbox names its check window before its start is over; a window mapped
+  # in between was seen never to be managed. It runs the --startup command
+  # once started: the wait is for both.
+  rm -f "$work/wm-started"
+  setpriv --pdeathsig KILL openbox --sm-disable --startup "touch $work/wm-started" >/dev/null 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do window_manager && return 0; sleep 0.05; done
+  for _ in $(seq 200); do
+    [ -e "$work/wm-started" ] && window_manager && return 0
+    sleep 0.05
+  done
   fail "openbox did not take $DISPLAY"
 }
 

@@ -198,7 +198,6 @@ TEST_F(Buttons, BitmapStaticWithAMissingBitmapKeepsItsSize) {
   EXPECT_EQ(At(this, frame, s, 15, 10), kPaleGray);
 }
 
-
 // The focus dots round a push button's text are squares a 96-dpi pel wide,
 // one such pel apart, in a ring that thick: at 192 dpi 2×2 dots two apart.
 class ScaledFocus : public Buttons, public ::testing::WithParamInterface<uint32_t> {

@@ -26,6 +26,29 @@ class Frame : public WinTest {
     return RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
   }
   RECTL RectOfChild(ULONG id) { return RectOf(WinWindowFromID(frame, id)); }
+  LONG BlackDownTheMiddle(RECTL button, LONG bevel) {
+    LONG n = 0;
+    for (LONG y = button.yBottom + bevel; y < button.yTop - bevel; ++y) {
+      n += PelAt(frame, (button.xLeft + button.xRight) / 2, y) == kBlack;
+    }
+    return n;
+  }
+  // The glyph on the maximise button: Maximize is a window with its title
+  // line (three lines down the middle), Restore two windows (four).
+  const char* MaxButtonGlyph() {
+    RECTL both = RectOfChild(FID_MINMAX);
+    LONG half = (both.xRight - both.xLeft) / 2;
+    LONG lines = BlackDownTheMiddle(RECTL{both.xLeft + half, both.yBottom, both.xRight, both.yTop}, 2);
+    return lines == 3 ? "maximize" : lines == 4 ? "restore" : "neither";
+  }
+  // What the desktop does to the native window, as the driver reports it.
+  void Desktop(driver::EventType type, int32_t x = 0, int32_t y = 0, int32_t w = 0, int32_t h = 0) {
+    driver::Event e;
+    e.type = type;
+    e.window = frame;
+    e.x = x, e.y = y, e.w = w, e.h = h;
+    driver::headless::Push(e);
+  }
   void Park(HWND to, HWND* controls) {
     for (int i = 0; i < 4; ++i) WinSetParent(controls[i], to, FALSE);
     WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(55), MPVOID);
@@ -121,6 +144,77 @@ TEST_F(Frame, MaximizeRestoreAndMinimize) {
   WinQueryWindowPos(frame, &swp);
   EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
   EXPECT_EQ(swp.cx, 400);  // a minimized frame keeps its normal placement
+}
+
+// The desktop's own maximise: the frame is maximised as by its button (the
+// button turns into Restore, Restore takes it back to where it was), but
+// the desktop places it. Its restore takes the state away, and the place
+// comes from the desktop.
+TEST_F(Frame, TheDesktopsMaximizeAndRestoreAreTheFrames) {
+  const driver::headless::WindowInfo before = driver::headless::Window(frame);
+  ASSERT_STREQ(MaxButtonGlyph(), "maximize");
+  // A desktop that places the frame, and paints it, before it says it maximised it.
+  Desktop(driver::EventType::Resized, 0, 0, 1280, 1000);
+  Desktop(driver::EventType::Moved, 0, 0);
+  Drain();
+  Desktop(driver::EventType::Maximized, before.x, before.y, before.w, before.h);
+  Drain();
+  SWP swp;
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_TRUE(swp.fl & SWP_MAXIMIZE);
+  EXPECT_EQ(swp.cx, 1280);
+  EXPECT_EQ(swp.cy, 1000);
+  EXPECT_STREQ(MaxButtonGlyph(), "restore");
+  EXPECT_FALSE(driver::headless::Window(frame).maximized);  // the desktop is not told what it did
+
+  WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Drain();
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_FALSE(swp.fl & SWP_MAXIMIZE);
+  ExpectRect(RectOf(frame), RECTL{100, 100, 500, 400}, "restored");
+  EXPECT_STREQ(MaxButtonGlyph(), "maximize");
+
+  // Maximised by the desktop and restored by it.
+  Desktop(driver::EventType::Maximized, before.x, before.y, before.w, before.h);
+  Desktop(driver::EventType::Resized, 0, 0, 1280, 1024);
+  Drain();
+  EXPECT_STREQ(MaxButtonGlyph(), "restore");
+  Desktop(driver::EventType::Resized, 0, 0, 300, 200);
+  Drain();
+  Desktop(driver::EventType::Unmaximized);
+  Drain();
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_FALSE(swp.fl & SWP_MAXIMIZE);
+  EXPECT_EQ(swp.cx, 300);
+  EXPECT_STREQ(MaxButtonGlyph(), "maximize");
+}
+
+// The frame's own maximise and restore tell the desktop; the desktop's word
+// that it keeps the frame maximised, which is our own request coming back,
+// changes nothing, and the frame restores to where it was.
+TEST_F(Frame, OurMaximizeTellsTheDesktopAndItsEchoKeepsTheRestorePlace) {
+  WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MAXIMIZE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Drain();
+  EXPECT_TRUE(driver::headless::Window(frame).maximized);
+  Desktop(driver::EventType::Maximized, 0, 0, 1280, 1024);
+  Drain();
+  EXPECT_STREQ(MaxButtonGlyph(), "restore");
+  WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  Drain();
+  EXPECT_FALSE(driver::headless::Window(frame).maximized);
+  ExpectRect(RectOf(frame), RECTL{100, 100, 500, 400}, "restored");
+  // A desktop restore of a frame that is not maximised is no news either.
+  Desktop(driver::EventType::Unmaximized);
+  Drain();
+  ExpectRect(RectOf(frame), RECTL{100, 100, 500, 400}, "after a stray restore");
+
+  // A frame maximised before it first shows is shown maximised.
+  FRAMECDATA fcd{sizeof(FRAMECDATA), kMainFlags, 0, 1};
+  HWND hidden = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Later", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, &fcd, nullptr);
+  WinSetWindowPos(hidden, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+  WinShowWindow(hidden, TRUE);
+  EXPECT_TRUE(driver::headless::Window(hidden).maximized);
+  WinDestroyWindow(hidden);
 }
 
 TEST_F(Frame, TitleBarIsDarkBlueWhenActiveAndPaleGrayWhenNot) {
@@ -286,13 +380,6 @@ class ScaledFrame : public Frame, public ::testing::WithParamInterface<uint32_t>
   void SetUp() override {
     dpi_ = GetParam();
     Frame::SetUp();
-  }
-  LONG BlackDownTheMiddle(RECTL button, LONG bevel) {
-    LONG n = 0;
-    for (LONG y = button.yBottom + bevel; y < button.yTop - bevel; ++y) {
-      n += PelAt(frame, (button.xLeft + button.xRight) / 2, y) == kBlack;
-    }
-    return n;
   }
 };
 

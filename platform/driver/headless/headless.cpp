@@ -319,6 +319,12 @@ void RestoreWindow(uint32_t id) {
   if (NativeWindow* win = Find(s, id)) win->minimized = false;
 }
 
+void SetMaximized(uint32_t id, bool on) {
+  State& s = TheState();
+  Lock lock(s.mu);
+  if (NativeWindow* win = Find(s, id)) win->maximized = on;
+}
+
 }  // namespace
 
 bool SavePng(uint32_t id, const char* path) {
@@ -357,6 +363,7 @@ const Driver headlessDriver = {
     .now_ms = headless::NowMs,
     .minimize_window = headless::MinimizeWindow,
     .restore_window = headless::RestoreWindow,
+    .set_maximized = headless::SetMaximized,
     .set_owner = headless::SetOwner,
     .set_popup = headless::SetPopup,
     .set_overlay = headless::SetOverlay,

@@ -60,6 +60,7 @@ struct WindowInfo {
   int32_t x = 0, y = 0, w = 0, h = 0;  // screen, top-left origin
   bool visible = false;
   bool minimized = false;
+  bool maximized = false;  // as set_maximized last told it
   std::string title;
   int32_t iconW = 0, iconH = 0;
   uint32_t raises = 0;   // raise_window calls

@@ -213,7 +213,7 @@ WindowInfo Window(uint32_t id) {
   Lock lock(s.mu);
   WindowInfo info;
   if (NativeWindow* win = Find(s, id)) {
-    info = {true,       win->x,     win->y,     win->w,      win->h,     win->visible, win->minimized,
+    info = {true,       win->x,     win->y,     win->w,      win->h,     win->visible, win->minimized, win->maximized,
             win->title, win->iconW, win->iconH, win->raises, win->owner, win->popup,   win->overlay};
   }
   return info;

@@ -19,6 +19,7 @@ struct NativeWindow {
   int32_t x = 0, y = 0, w = 0, h = 0;
   bool visible = false;
   bool minimized = false;
+  bool maximized = false;
   std::string title;
   std::vector<uint32_t> icon;
   int32_t iconW = 0, iconH = 0;

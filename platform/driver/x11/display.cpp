@@ -19,12 +19,27 @@ std::chrono::steady_clock::time_point openedAt;
 int trapped = -1;  // errors since BeginTrap; -1: not trapping
 
 const char* const atomNames[] = {
-    "WM_PROTOCOLS",        "WM_DELETE_WINDOW",    "_NET_WM_NAME",
-    "_NET_WM_PID",         "_NET_WM_ICON",        "UTF8_STRING",
-    "_MOTIF_WM_HINTS",     "_NET_ACTIVE_WINDOW",  "_NET_SUPPORTING_WM_CHECK",
-    "_XSETTINGS_S0",       "_XSETTINGS_SETTINGS", "_NET_WM_STATE",
-    "_NET_WM_STATE_ABOVE", "CLIPBOARD",           "TARGETS",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "_NET_WM_NAME",
+    "_NET_WM_PID",
+    "_NET_WM_ICON",
+    "UTF8_STRING",
+    "_MOTIF_WM_HINTS",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_XSETTINGS_S0",
+    "_XSETTINGS_SETTINGS",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+    "CLIPBOARD",
+    "TARGETS",
     "LODESTAT_SELECTION",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_SUPPORTED",
+    "_NET_WORKAREA",
+    "_NET_CURRENT_DESKTOP",
 };
 static_assert(sizeof atomNames / sizeof atomNames[0] == sizeof(Atoms) / sizeof(Atom));
 

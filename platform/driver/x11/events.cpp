@@ -132,6 +132,18 @@ void DestroyedEvent(const XDestroyWindowEvent& d) {
   if (uint32_t id = IdOf(d.window)) pending.push_back(Stamped(EventType::Destroyed, id));
 }
 
+void PropertyEvent(const XPropertyEvent& p) {
+  uint32_t id = IdOf(p.window);
+  Native* w = Find(id);
+  if (!w || p.atom != X().atoms.netWmState) return;
+  Rect restore;
+  EventType type = FollowMaximizedState(*w, &restore);
+  if (type == kNoEvent) return;
+  Event e = Stamped(type, id);
+  e.x = restore.x, e.y = restore.y, e.w = restore.w, e.h = restore.h;
+  pending.push_back(e);
+}
+
 void Reparented(const XReparentEvent& r) {
   if (Native* w = Find(IdOf(r.window))) w->reparented = r.parent != X().root;
 }
@@ -179,6 +191,9 @@ void Translate(XEvent& e) {
       break;
     case ReparentNotify:
       Reparented(e.xreparent);
+      break;
+    case PropertyNotify:
+      PropertyEvent(e.xproperty);
       break;
     case DestroyNotify:
       DestroyedEvent(e.xdestroywindow);

@@ -44,8 +44,7 @@ bool LoadRender(Render* r) {
   return library && Bind(library, "XRenderQueryExtension", &r->queryExtension) &&
          Bind(library, "XRenderFindStandardFormat", &r->findStandardFormat) &&
          Bind(library, "XRenderCreatePicture", &r->createPicture) &&
-         Bind(library, "XRenderFreePicture", &r->freePicture) &&
-         Bind(library, "XRenderCreateCursor", &r->createCursor);
+         Bind(library, "XRenderFreePicture", &r->freePicture) && Bind(library, "XRenderCreateCursor", &r->createCursor);
 }
 
 // Whether this server has Render: asked at the first pointer of a
@@ -72,8 +71,8 @@ const Render* RenderOfServer() {
   unsigned side = unsigned(p.side);
   Pixmap pixmap = XCreatePixmap(d, X().root, side, side, 32);
   GC gc = XCreateGC(d, pixmap, 0, nullptr);
-  XImage* image = XCreateImage(d, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(p.argb.data())),
-                               side, side, 32, 0);
+  XImage* image = XCreateImage(d, nullptr, 32, ZPixmap, 0,
+                               reinterpret_cast<char*>(const_cast<uint32_t*>(p.argb.data())), side, side, 32, 0);
   ::Cursor cursor = 0;
   if (image) {
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
@@ -95,7 +94,8 @@ std::vector<char> Bits(const PointerPicture& p, bool (*set)(uint32_t)) {
   std::vector<char> bits(stride * size_t(p.side), 0);
   for (int32_t y = 0; y < p.side; ++y)
     for (int32_t x = 0; x < p.side; ++x)
-      if (set(p.argb[size_t(y) * size_t(p.side) + size_t(x)])) bits[size_t(y) * stride + size_t(x) / 8] |= char(1 << (x % 8));
+      if (set(p.argb[size_t(y) * size_t(p.side) + size_t(x)]))
+        bits[size_t(y) * stride + size_t(x) / 8] |= char(1 << (x % 8));
   return bits;
 }
 

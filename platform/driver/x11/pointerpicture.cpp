@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace driver::x11 {
 namespace {
@@ -34,7 +35,8 @@ constexpr Shape kArrow = {{
                               "X    X..X",
                               "      XX",
                           },
-                          0, 0};
+                          0,
+                          0};
 
 constexpr Shape kSizeNS = {{
                                "       X",
@@ -54,7 +56,8 @@ constexpr Shape kSizeNS = {{
                                "       X",
                                "",
                            },
-                           7, 7};
+                           7,
+                           7};
 
 constexpr Shape kSizeNWSE = {{
                                  "XXXXXX",
@@ -74,7 +77,8 @@ constexpr Shape kSizeNWSE = {{
                                  "         XXXXXX",
                                  "",
                              },
-                             7, 7};
+                             7,
+                             7};
 
 constexpr Shape kMove = {{
                              "       X",
@@ -94,7 +98,8 @@ constexpr Shape kMove = {{
                              "       X",
                              "",
                          },
-                         7, 7};
+                         7,
+                         7};
 
 constexpr Shape kText = {{
                              ".......",
@@ -114,7 +119,8 @@ constexpr Shape kText = {{
                              ".XX.XX.",
                              ".......",
                          },
-                         3, 8};
+                         3,
+                         8};
 
 constexpr Shape kWait = {{
                              "XXXXXXXXXXX",
@@ -134,7 +140,8 @@ constexpr Shape kWait = {{
                              "X.........X",
                              "XXXXXXXXXXX",
                          },
-                         5, 8};
+                         5,
+                         8};
 
 using Grid = std::array<std::array<char, kPointerGrid>, kPointerGrid>;
 
@@ -166,35 +173,29 @@ struct GridShape {
   int32_t hotX = 0, hotY = 0;
 };
 
-bool ShapeOf(Cursor cursor, GridShape* out) {
+GridShape Plain(const Shape& s) { return {GridOf(s), s.hotX, s.hotY}; }
+
+std::optional<GridShape> ShapeOf(Cursor cursor) {
   switch (cursor) {
     case Cursor::Arrow:
-      *out = {GridOf(kArrow), kArrow.hotX, kArrow.hotY};
-      return true;
+      return Plain(kArrow);
     case Cursor::SizeNS:
-      *out = {GridOf(kSizeNS), kSizeNS.hotX, kSizeNS.hotY};
-      return true;
+      return Plain(kSizeNS);
     case Cursor::SizeWE:
-      *out = {Transposed(GridOf(kSizeNS)), kSizeNS.hotY, kSizeNS.hotX};
-      return true;
+      return GridShape{Transposed(GridOf(kSizeNS)), kSizeNS.hotY, kSizeNS.hotX};
     case Cursor::SizeNWSE:
-      *out = {GridOf(kSizeNWSE), kSizeNWSE.hotX, kSizeNWSE.hotY};
-      return true;
+      return Plain(kSizeNWSE);
     case Cursor::SizeNESW:
       // The shape is 15 pels wide, so its mirror keeps the middle column.
-      *out = {Mirrored(GridOf(kSizeNWSE), 15), 14 - kSizeNWSE.hotX, kSizeNWSE.hotY};
-      return true;
+      return GridShape{Mirrored(GridOf(kSizeNWSE), 15), 14 - kSizeNWSE.hotX, kSizeNWSE.hotY};
     case Cursor::Move:
-      *out = {GridOf(kMove), kMove.hotX, kMove.hotY};
-      return true;
+      return Plain(kMove);
     case Cursor::Text:
-      *out = {GridOf(kText), kText.hotX, kText.hotY};
-      return true;
+      return Plain(kText);
     case Cursor::Wait:
-      *out = {GridOf(kWait), kWait.hotX, kWait.hotY};
-      return true;
+      return Plain(kWait);
   }
-  return false;
+  return std::nullopt;
 }
 
 uint32_t PelOf(char c) { return c == 'X' ? kInk : c == '.' ? kEdge : kClear; }
@@ -206,8 +207,9 @@ int32_t Magnified(int32_t n, int32_t side) { return ((2 * n + 1) * side) / (2 * 
 
 PointerPicture DrawPointer(Cursor cursor, int32_t side) {
   PointerPicture p;
-  GridShape s;
-  if (side < 1 || !ShapeOf(cursor, &s)) return p;
+  std::optional<GridShape> shape = ShapeOf(cursor);
+  if (side < 1 || !shape) return p;
+  const GridShape& s = *shape;
   p.side = side;
   p.hotX = Magnified(s.hotX, side);
   p.hotY = Magnified(s.hotY, side);

@@ -17,7 +17,7 @@ namespace driver::x11 {
 namespace {
 
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+                            PointerMotionMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. The
 // decorations flag with no decorations: the frame draws its own.
@@ -183,6 +183,7 @@ void ShowWindow(uint32_t id, bool show) {
   }
   // A window manager reads the place and the owner when the window maps.
   StorePlacement(*w);
+  StateBeforeMap(*w);
   ApplyOwner(*w);
   XMapRaised(X().display, w->xid);
   if (w->popup) GrabForPopup(id);
@@ -283,6 +284,7 @@ bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now) {
     return false;
   }
   if (r == w.rect) return false;
+  w.prior = w.rect;
   w.rect = r;
   *now = r;
   return true;

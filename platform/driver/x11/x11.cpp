@@ -28,6 +28,7 @@ const Driver x11Driver = {
     .now_ms = x11::MsSinceOpen,
     .minimize_window = x11::MinimizeWindow,
     .restore_window = x11::RestoreWindow,
+    .set_maximized = x11::SetMaximized,
     .set_owner = x11::SetOwner,
     .set_popup = x11::SetPopup,
     .set_overlay = x11::SetOverlay,

@@ -6,6 +6,7 @@
 //
 // The files: display.cpp (connection, errors, loss), colors.cpp (pel
 // values), windows.cpp (native windows and their desktop properties),
+// wmstate.cpp (the maximised state a window manager keeps),
 // present.cpp (pels to the screen), events.cpp (the wait and event
 // translation), keys.cpp (keysyms and typed characters), im.cpp (the input
 // method), pointer.cpp (cursors, grabs) and pointerpicture.cpp (their
@@ -18,8 +19,9 @@
 #include "driver/driver.h"
 
 namespace driver::x11 {
-// Xlib defines Expose as a macro.
+// Xlib defines Expose and None as macros.
 constexpr EventType kExposeEvent = EventType::Expose;
+constexpr EventType kNoEvent = EventType::None;
 }  // namespace driver::x11
 
 // clang-format off
@@ -50,11 +52,13 @@ constexpr int kRequestsKept = 8;
 
 struct Native {
   ::Window xid = 0;
-  Rect rect;  // screen, as the core last placed it or the desktop moved it
+  Rect rect;   // screen, as the core last placed it or the desktop moved it
+  Rect prior;  // the rect before the desktop's latest move or size
   Rect requested[kRequestsKept];
   int nextRequest = 0;
   bool mapped = false;
   bool reparented = false;  // inside a window manager's frame
+  bool maximized = false;   // as the core and the window manager last agreed (wmstate.cpp)
   bool popup = false;
   bool overlay = false;  // a tooltip: override-redirect, never focused, no grab
   uint32_t owner = 0;
@@ -71,7 +75,7 @@ struct Native {
 struct Atoms {
   Atom wmProtocols, wmDelete, netWmName, netWmPid, netWmIcon, utf8String, motifHints, netActiveWindow,
       netSupportingCheck, xsettings, xsettingsSettings, netWmState, netWmStateAbove, clipboard, targets,
-      selectionProperty;
+      selectionProperty, netWmStateMaxVert, netWmStateMaxHorz, netSupported, netWorkarea, netCurrentDesktop;
 };
 
 struct Connection {
@@ -135,6 +139,16 @@ void DestroyAllWindows();
 // A ConfigureNotify for our window: the new rectangle when the desktop moved
 // or sized it, false when it is the echo of our own request.
 bool AdoptConfigure(Native& w, const XConfigureEvent& e, Rect* now);
+
+// wmstate.cpp
+void SetMaximized(uint32_t id, bool on);
+// Puts the maximised state the window carries into its _NET_WM_STATE, for
+// the window manager to read when the window maps.
+void StateBeforeMap(const Native& w);
+// After the window's _NET_WM_STATE changed: Maximized (restore: the place
+// to restore it to) or Unmaximized when the window manager changed the
+// maximised state, else kNoEvent.
+EventType FollowMaximizedState(Native& w, Rect* restore);
 
 // colors.cpp
 // Picks how pels are made for the default visual; false, with why, for a
