@@ -39,12 +39,6 @@ controls() {
 # Control centres in the dialog, from its top-left corner, with the system font.
 declare -A at=([width_size]="36 63" [width_even]="36 82" [length_size]="36 127" [length_max]="36 146"
   [horiz]="36 191" [vert]="36 209" [cancel]="238 347")
-open_dialog() {
-  press "$frame" alt+s k
-  dlg=$(wait_window "Disk Display Settings")
-  sleep 1
-  read -r dx dy _ _ < <(geometry "$dlg")
-}
 # dot NAME: the colour in the middle of a radio button.
 dot() { set -- ${at[$1]}; pixel $((dx + $1)) $((dy + $2)); }
 # dark X Y: dark pels in the 15 x 16 box around a check box's centre.
@@ -55,7 +49,7 @@ dark() {
 checked() { [ "$(dark "$@")" -gt "$(dark 341 82)" ]; }  # more than the 25 % box, never checked
 click() { set -- ${at[$1]}; xdotool mousemove $((dx + $1)) $((dy + $2)) click 1; }
 
-open_dialog
+open_disk_display
 # SHOT=FILE: a picture of the dialog with the monitor beside it.
 [ -n "${SHOT:-}" ] && import -window root -crop "$((fx + fw - dx))x$((fh))+$dx+$fy" +repage "$SHOT"
 [ "$(dot width_even)" = "0,0,0" ] && [ "$(dot width_size)" = "255,255,255" ] || fail "bar widths not evenly spaced"
@@ -87,7 +81,7 @@ sleep 0.7
 
 # The warning level spun far up stops at the full one, the full one spun far
 # down stops at the warning one.
-open_dialog
+open_disk_display
 [ "$(dot vert)" = "0,0,0" ] || fail "vertical bars not shown on reopening"
 press "$dlg" Tab Tab Tab Tab $(printf 'Up %.0s' $(seq 35)) Tab $(printf 'Down %.0s' $(seq 40)) Return
 sleep 0.7
@@ -105,7 +99,7 @@ double_click
 shot_pane hidden
 double_click
 [ "$(controls)" = shown ] || fail "a double click did not show the frame controls: $(controls)"
-open_dialog
+open_disk_display
 shot_pane before
 press "$dlg" Tab Tab Tab Tab Tab Tab space Tab space
 sleep 0.7
@@ -127,7 +121,7 @@ double_click
 [ "$(controls)" = shown ] || fail "a double click did not show the frame controls: $(controls)"
 shot_pane shown
 same before shown || fail "the disk pane with the frame controls back differs from the one before"
-open_dialog
+open_disk_display
 checked 341 63 && fail "the 10 % marker came back after Cancel"
 checked 20 317 || fail "title bar box not checked after the double click"
 press "$dlg" Tab Tab Tab Tab Tab Tab space Return

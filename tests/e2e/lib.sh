@@ -375,6 +375,15 @@ start_frame_at() {
   settle "$frame" "$x" "$y" "$w" "$h"
 }
 
+# open_disk_display: Settings, Disk Display of $frame's menu; the dialog's id
+# in $dlg, its top-left corner in $dx $dy.
+open_disk_display() {
+  press "$frame" alt+s k
+  dlg=$(wait_window "Disk Display Settings")
+  sleep 1
+  read -r dx dy _ _ < <(geometry "$dlg")
+}
+
 # open_processor_settings: moves the frame ($frame) to 760 100, out of the
 # dialog's way, and opens Settings > CPU Settings. The dialog's window is
 # then in $dlg, its top-left corner in $dx $dy, and at[NAME] holds the

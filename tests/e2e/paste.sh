@@ -34,12 +34,6 @@ first_run
 start
 frame=$(wait_window Lodestat)
 
-open_dialog() {
-  press "$frame" alt+s k
-  dlg=$(wait_window "Disk Display Settings")
-  sleep 1
-  read -r dx dy _ _ < <(geometry "$dlg")
-}
 # The interval field, beside its label.
 field_x() { echo $((dx + 220)); }
 field_y() { echo $((dy + 234)); }
@@ -59,7 +53,7 @@ leave_and_save() {
 }
 
 # The reference: 37 typed into the field.
-open_dialog
+open_disk_display
 press "$dlg" Tab Tab Tab BackSpace 3 7
 leave_and_save typed37
 [ "$(interval_stored)" = 37 ] || fail "typed 37: stored $(interval_stored)"
@@ -67,7 +61,7 @@ leave_and_save typed37
 # Ctrl+V pastes the clipboard over the field's text, all of it marked
 # since the field took the focus by Tab.
 offer 2400
-open_dialog
+open_disk_display
 shot_field before
 press "$dlg" Tab Tab Tab ctrl+v
 leave_and_save clipboard
@@ -76,7 +70,7 @@ same clipboard before && fail "Ctrl+V changed nothing the user sees"
 
 # The middle button pastes the primary selection where it is pressed.
 offer 37
-open_dialog
+open_disk_display
 press "$dlg" Tab Tab Tab BackSpace
 xdotool mousemove "$(field_x)" "$(field_y)" click 2
 leave_and_save middle
@@ -85,7 +79,7 @@ same middle typed37 || fail "the pasted 37 does not look like the typed one"
 
 # No number: refused by either way in; the field keeps 37.
 offer "12 s"
-open_dialog
+open_disk_display
 press "$dlg" Tab Tab Tab
 shot_field marked
 press "$dlg" ctrl+v

@@ -13,12 +13,6 @@ start
 press "$(wait_window "")" Return
 frame=$(wait_window Lodestat)
 
-open_dialog() {
-  press "$frame" alt+s k
-  dlg=$(wait_window "Disk Display Settings")
-  sleep 1
-  read -r dx dy _ _ < <(geometry "$dlg")
-}
 # The warning field's row: the field and its label, beside the dialog's left edge.
 shot_field() {
   import -window root -crop "100x20+$((dx + 320))+$((dy + 246))" +repage "$work/$1.png"
@@ -40,7 +34,7 @@ until_shot() {
 warning_stored() { le32 "$(key_hex "$ini" "disk display options" | cut -c9-16)"; }
 
 # The reference: the warning field spun from 66 up to its limit and left.
-open_dialog
+open_disk_display
 press "$dlg" Tab Tab Tab Tab $(printf 'Up %.0s' $(seq 35)) Tab
 # The picture once the field has settled: two in a row alike.
 for _ in $(seq 25); do
@@ -64,7 +58,7 @@ for layout in us de; do
   setxkbmap "$layout" || fail "setxkbmap $layout"
   start
   frame=$(wait_window Lodestat)
-  open_dialog
+  open_disk_display
   press "$dlg" Tab Tab Tab Tab
   # Shifted digits of either layout and a letter are no digits.
   xdotool key --delay 30 shift+1 shift+7 a
